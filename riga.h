@@ -1,0 +1,138 @@
+// Line reader for standard input.
+//
+// Works on the file descriptor rather than on cin: a failed read must be told
+// apart from the end of the input, a long line should arrive in large blocks,
+// and a line typed at a terminal must be answered as soon as it is complete,
+// so a read never waits for more than the kernel has at hand.
+#ifndef CONTIENE_RIGA_H
+#define CONTIENE_RIGA_H
+
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+struct errore_lettura : std::runtime_error {
+    errore_lettura() : std::runtime_error("read error") {}
+};
+
+class lettore {
+public:
+    // Replaces riga with the next line, without its line end. At the end of
+    // the input riga is left empty, as often as it is asked for.
+    void leggi(std::string& riga)
+    {
+        riga.clear();
+        bool prenotata = false;
+        for (;;) {
+            if (inizio == fine && !riempi())
+                return;
+            const char* p = buf + inizio;
+            const std::size_t k = fine - inizio;
+            const auto* lf = static_cast<const char*>(std::memchr(p, '\n', k));
+            if (lf != nullptr) {
+                riga.append(p, static_cast<std::size_t>(lf - p));
+                inizio += static_cast<std::size_t>(lf - p) + 1;
+                togli_cr(riga);
+                return;
+            }
+            riga.append(p, k);
+            inizio = fine;
+            if (!prenotata) {
+                prenota(riga);
+                prenotata = true;
+            }
+        }
+    }
+
+private:
+    // The text-mode run time of a Windows host already turns CR LF into LF;
+    // stripping there as well would eat a CR that belongs to the line.
+    static void togli_cr(std::string& riga)
+    {
+#ifndef _WIN32
+        if (!riga.empty() && riga.back() == '\r')
+            riga.pop_back();
+#else
+        (void)riga;
+#endif
+    }
+
+    bool riempi()
+    {
+        if (finito)
+            return false;
+        for (;;) {
+#ifdef _WIN32
+            const int r = _read(0, buf, sizeof buf);
+#else
+            const ssize_t r = ::read(0, buf, sizeof buf);
+#endif
+            if (r > 0) {
+                inizio = 0;
+                fine = static_cast<std::size_t>(r);
+                return true;
+            }
+            if (r == 0) {
+                finito = true;
+                return false;
+            }
+            if (errno != EINTR)
+                throw errore_lettura();
+        }
+    }
+
+    // A line that fills more than one block from a regular file can take
+    // the rest of the file: reserving it once spares the copies of a
+    // growing string and keeps the peak near the size of the input.
+    static void prenota(std::string& riga)
+    {
+        const long long resto = rimanenti();
+        if (resto <= 0)
+            return;
+        const auto massimo = static_cast<unsigned long long>(riga.max_size() - riga.size());
+        if (static_cast<unsigned long long>(resto) > massimo)
+            return;
+        try {
+            riga.reserve(riga.size() + static_cast<std::size_t>(resto));
+        } catch (const std::bad_alloc&) {
+            // Only a hint: the line may still be shorter than the file.
+        }
+    }
+
+    // Bytes left in standard input when it is a regular file, else -1.
+    static long long rimanenti()
+    {
+#ifdef _WIN32
+        struct _stati64 st {};
+        if (_fstati64(0, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG)
+            return -1;
+        const long long qui = _lseeki64(0, 0, SEEK_CUR);
+#else
+        struct stat st {};
+        if (fstat(0, &st) != 0 || !S_ISREG(st.st_mode))
+            return -1;
+        const long long qui = lseek(0, 0, SEEK_CUR);
+#endif
+        if (qui < 0)
+            return -1;
+        return static_cast<long long>(st.st_size) - qui;
+    }
+
+    char buf[1 << 16];
+    std::size_t inizio = 0;
+    std::size_t fine = 0;
+    bool finito = false;
+};
+
+#endif

@@ -1,0 +1,266 @@
+#!/usr/bin/env python3
+"""Black-box tests of contiene: bytes on standard input, then the bytes on
+standard output and standard error and the exit status are checked.
+
+    dialogo.py --list                   one line per case: name, labels
+    dialogo.py [--crlf] CASE -- CMD...  run one case against CMD
+
+--crlf expects the host's line ends to be CR LF on output (a text-mode
+console); the input bytes of every case are the same on every host.
+"""
+import os
+import resource
+import select
+import subprocess
+import sys
+import tempfile
+import threading
+
+P1 = b"inserisci la prima parola"
+P2 = b"inserisci la parola da cercare"
+FOUND = b" e' contenuta in "
+NOT_FOUND = b" non e' contenuta in "
+READ_ERROR = b"contiene: errore di lettura dell'input"
+WRITE_ERROR = b"contiene: errore di scrittura dell'output"
+NO_MEMORY = b"contiene: memoria esaurita"
+
+TIMEOUT = 120
+BLOCK = 1 << 16  # the program's read size: lines that straddle it matter
+
+# name, standard input, text, word, whether the word is reported as found.
+# Each case runs twice: standard input a pipe, then a regular file.
+DIALOGUES = [
+    ("contained", b"ciao mondo\nmondo\n", b"ciao mondo", b"mondo", True),
+    ("case-differs", b"Ciao\nciao\n", b"Ciao", b"ciao", False),
+    ("word-longer-than-text", b"abc\nabcd\n", b"abc", b"abcd", False),
+    ("word-is-text", b"abc\nabc\n", b"abc", b"abc", True),
+    ("several-occurrences", b"abcabcabc\nbca\n", b"abcabcabc", b"bca", True),
+    ("spaces-kept", b"  a b  \n b\n", b"  a b  ", b" b", True),
+    ("tabs-kept", b"a\tb\n\tb\n", b"a\tb", b"\tb", True),
+    ("sentence-word", b"la casa e' rossa\ncasa e'\n", b"la casa e' rossa", b"casa e'", True),
+    ("empty-word", b"ciao\n\n", b"ciao", b"", True),
+    ("empty-text", b"\nciao\n", b"", b"ciao", False),
+    ("no-input", b"", b"", b"", True),
+    ("one-line-no-newline", b"ciao", b"ciao", b"", True),
+    ("one-line", b"ciao\n", b"ciao", b"", True),
+    ("word-without-newline", b"ciao mondo\nmondo", b"ciao mondo", b"mondo", True),
+    ("third-line-ignored", b"a\nb\nc\n", b"a", b"b", False),
+    ("crlf-lines", b"ciao mondo\r\nmondo\r\n", b"ciao mondo", b"mondo", True),
+    ("lone-cr-kept", b"a\rb\n\rb\n", b"a\rb", b"\rb", True),
+    ("cr-cr-lf-keeps-one", b"x\r\r\nx\r\r\n", b"x\r", b"x\r", True),
+    ("cr-ending-input-kept", b"ab\nb\r", b"ab", b"b\r", False),
+    ("cr-lf-across-blocks", b"a" * (BLOCK - 1) + b"\r\na\r\n", b"a" * (BLOCK - 1), b"a", True),
+    ("lf-at-block-end", b"a" * (BLOCK - 1) + b"\nb\n", b"a" * (BLOCK - 1), b"b", False),
+    ("nul-bytes", b"a\0b\0\n\0b\n", b"a\0b\0", b"\0b", True),
+    ("utf8", "perché no\né\n".encode(), "perché no".encode(), "é".encode(), True),
+    ("invalid-utf8", b"\xff\xfe\x80abc\n\x80a\n", b"\xff\xfe\x80abc", b"\x80a", True),
+    ("high-bytes-differ", b"\xe9\n\xc9\n", b"\xe9", b"\xc9", False),
+    ("long-line-found-at-end", b"ab" * (8 << 20) + b"c\nbc\n", b"ab" * (8 << 20) + b"c", b"bc", True),
+]
+
+ARGS_IGNORED = ["mondo", "--help", "-"]
+
+
+def expected_output(text, word, found, eol):
+    verb = FOUND if found else NOT_FOUND
+    return P1 + eol + P2 + eol + word + verb + text + eol
+
+
+def run(cmd, stdin, stdout=subprocess.PIPE, input=None, preexec=None, args=()):
+    proc = subprocess.Popen(cmd + list(args), stdin=stdin, stdout=stdout,
+                            stderr=subprocess.PIPE, preexec_fn=preexec)
+    try:
+        out, err = proc.communicate(input, timeout=TIMEOUT)
+    except BrokenPipeError:
+        out, err = proc.communicate(timeout=TIMEOUT)
+    return proc.returncode, out or b"", err
+
+
+def check(what, got, want):
+    if got != want:
+        shown = lambda b: repr(b if len(b) < 200 else b[:100] + b"..." + b[-100:])
+        sys.exit(f"{what}: got {shown(got)}, want {shown(want)}")
+
+
+def check_status(what, got, want):
+    if got != want:
+        sys.exit(f"{what}: exit status {got}, want {want}")
+
+
+def dialogue(cmd, eol, data, text, word, found, args=()):
+    want = expected_output(text, word, found, eol)
+    status, out, err = run(cmd, subprocess.PIPE, input=data, args=args)
+    check("stdout from a pipe", out, want)
+    check("stderr from a pipe", err, b"")
+    check_status("from a pipe", status, 0)
+    with tempfile.TemporaryFile() as f:
+        f.write(data)
+        f.seek(0)
+        status, out, err = run(cmd, f, args=args)
+    check("stdout from a file", out, want)
+    check("stderr from a file", err, b"")
+    check_status("from a file", status, 0)
+
+
+def failure(what, status, err, message, eol):
+    check(what + ": stderr", err, message + eol)
+    check_status(what, status, 1)
+
+
+def close(fd):
+    return lambda: os.close(fd)
+
+
+def stdin_directory(cmd, eol):
+    d = os.open(tempfile.gettempdir(), os.O_RDONLY)
+    try:
+        status, out, err = run(cmd, d)
+    finally:
+        os.close(d)
+    check("stdout", out, P1 + eol)
+    failure("stdin a directory", status, err, READ_ERROR, eol)
+
+
+def stdin_closed(cmd, eol):
+    status, out, err = run(cmd, None, preexec=close(0))
+    check("stdout", out, P1 + eol)
+    failure("stdin closed", status, err, READ_ERROR, eol)
+
+
+def stdout_full(cmd, eol):
+    with open("/dev/full", "wb") as full:
+        status, _, err = run(cmd, subprocess.PIPE, stdout=full, input=b"a\na\n")
+    failure("stdout /dev/full", status, err, WRITE_ERROR, eol)
+
+
+def stdout_closed(cmd, eol):
+    status, _, err = run(cmd, subprocess.PIPE, stdout=None, input=b"a\na\n",
+                         preexec=close(1))
+    failure("stdout closed", status, err, WRITE_ERROR, eol)
+
+
+def memory_exhausted(cmd, eol):
+    """A line larger than the address space: natively under a limit, in an
+    emulated 32-bit process simply larger than it can hold."""
+    limit = None if emulated(cmd) else 512 << 20
+    def preexec():
+        if limit:
+            resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+    with tempfile.TemporaryFile() as f:
+        f.truncate(4 << 30)  # sparse: a line of NUL bytes with no end
+        status, out, err = run(cmd, f, preexec=preexec)
+    check("stdout", out, P1 + eol)
+    failure("memory exhausted", status, err, NO_MEMORY, eol)
+
+
+def emulated(cmd):
+    return len(cmd) > 1
+
+
+def interactive(cmd, eol):
+    """Each prompt arrives before its read, and each line is answered while
+    standard input is still open, as at a terminal."""
+    proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE)
+    got = b""
+
+    def expect(want):
+        nonlocal got
+        while len(got) < len(want):
+            ready, _, _ = select.select([proc.stdout], [], [], TIMEOUT)
+            if not ready:
+                proc.kill()
+                sys.exit(f"waited for {want!r}, got {got!r}")
+            chunk = os.read(proc.stdout.fileno(), 4096)
+            if not chunk:
+                break
+            got += chunk
+        check("stdout so far", got, want)
+
+    expect(P1 + eol)
+    proc.stdin.write(b"ciao mondo\n")
+    proc.stdin.flush()
+    expect(P1 + eol + P2 + eol)
+    proc.stdin.write(b"mondo\n")
+    proc.stdin.flush()
+    expect(expected_output(b"ciao mondo", b"mondo", True, eol))
+    proc.stdin.close()
+    err = proc.stderr.read()
+    check("stdout at the end", got + proc.stdout.read(), expected_output(b"ciao mondo", b"mondo", True, eol))
+    check("stderr", err, b"")
+    check_status("interactive", proc.wait(TIMEOUT), 0)
+
+
+def past_2g(cmd, eol):
+    """A word first found at 2^31 is found: the text is streamed and the
+    answer compared as it comes, neither being held here."""
+    size = 1 << 31
+    chunk = b"a" * (1 << 20)
+    proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE)
+
+    def feed():
+        try:
+            for _ in range(size // len(chunk)):
+                proc.stdin.write(chunk)
+            proc.stdin.write(b"b\nb\n")
+            proc.stdin.close()
+        except BrokenPipeError:
+            pass
+
+    writer = threading.Thread(target=feed)
+    writer.start()
+    pieces = [(P1 + eol + P2 + eol + b"b" + FOUND, 1), (chunk, size // len(chunk)), (b"b" + eol, 1)]
+    out = proc.stdout
+    for piece, times in pieces:
+        for _ in range(times):
+            got = out.read(len(piece))
+            if got != piece:
+                proc.kill()
+                writer.join()
+                check("stdout", got, piece)
+    check("stdout after the result line", out.read(), b"")
+    writer.join()
+    check("stderr", proc.stderr.read(), b"")
+    check_status("past 2 GiB", proc.wait(TIMEOUT), 0)
+
+
+# name: (function, labels). Labels: posix, the failure needs a POSIX host's
+# streams; limit, the address space is limited; large, gigabytes and seconds.
+SPECIAL = {
+    "args-ignored": (lambda cmd, eol: dialogue(cmd, eol, b"ciao mondo\nmondo\n", b"ciao mondo",
+                                               b"mondo", True, ARGS_IGNORED), []),
+    "interactive": (interactive, []),
+    "stdin-directory": (stdin_directory, ["posix"]),
+    "stdin-closed": (stdin_closed, ["posix"]),
+    "stdout-full": (stdout_full, ["posix"]),
+    "stdout-closed": (stdout_closed, ["posix"]),
+    "memory-exhausted": (memory_exhausted, ["limit"]),
+    "found-past-2g": (past_2g, ["large"]),
+}
+
+
+def cases():
+    table = {name: ((lambda d, t, w, f: lambda cmd, eol: dialogue(cmd, eol, d, t, w, f))(*rest), [])
+             for name, *rest in DIALOGUES}
+    table.update(SPECIAL)
+    return table
+
+
+def main(argv):
+    table = cases()
+    if argv == ["--list"]:
+        for name, (_, labels) in table.items():
+            print(name, ",".join(labels) or "-")
+        return
+    eol = b"\n"
+    if argv and argv[0] == "--crlf":
+        eol = b"\r\n"
+        argv = argv[1:]
+    if len(argv) < 3 or argv[1] != "--" or argv[0] not in table:
+        sys.exit(__doc__)
+    table[argv[0]][0](argv[2:], eol)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
