@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "cerca.h"
 #include "riga.h"
 
 using namespace std;
@@ -24,7 +25,7 @@ public:
         ingresso.leggi(m);
         cout << "inserisci la parola da cercare" << endl;
         ingresso.leggi(n);
-        const size_t k = m.find(n);
+        const size_t k = cerca(m, n);
         s = k == string::npos ? -1 : static_cast<ptrdiff_t>(k);
         if (s >= 0)
             cout << n << " e' contenuta in " << m << endl;

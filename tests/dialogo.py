@@ -56,6 +56,8 @@ DIALOGUES = [
     ("invalid-utf8", b"\xff\xfe\x80abc\n\x80a\n", b"\xff\xfe\x80abc", b"\x80a", True),
     ("high-bytes-differ", b"\xe9\n\xc9\n", b"\xe9", b"\xc9", False),
     ("long-line-found-at-end", b"ab" * (8 << 20) + b"c\nbc\n", b"ab" * (8 << 20) + b"c", b"bc", True),
+    ("long-word-not-found", b"a" * (4 << 20) + b"\n" + b"a" * (1 << 20) + b"b\n",
+     b"a" * (4 << 20), b"a" * (1 << 20) + b"b", False),
 ]
 
 ARGS_IGNORED = ["mondo", "--help", "-"]
