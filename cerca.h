@@ -5,6 +5,7 @@
 #define CONTIENE_CERCA_H
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -59,18 +60,46 @@ inline taglio fattorizza(const unsigned char* x, size_t m)
     return a.l >= b.l ? a : b;
 }
 
+// The first window from j on, up to ultima, that starts with the word's first
+// byte and ends with its last two; past ultima when there is none. Eight
+// windows are tested at once, a window to a byte lane: a lane is zero where
+// all three bytes agree.
+inline size_t candidata(const unsigned char* t, size_t j, size_t ultima,
+                        const unsigned char* x, size_t m)
+{
+    constexpr std::uint64_t uni = 0x0101010101010101u;
+    constexpr std::uint64_t alti = 0x8080808080808080u;
+    const std::uint64_t primo = uni * x[0];
+    const std::uint64_t penultimo = uni * x[m - 2];
+    const std::uint64_t ultimo = uni * x[m - 1];
+    for (; j + 8 <= ultima + 1; j += 8) {
+        std::uint64_t u;
+        std::uint64_t v;
+        std::uint64_t w;
+        std::memcpy(&u, t + j, 8);
+        std::memcpy(&v, t + j + m - 2, 8);
+        std::memcpy(&w, t + j + m - 1, 8);
+        const std::uint64_t z = (u ^ primo) | (v ^ penultimo) | (w ^ ultimo);
+        if (((z - uni) & ~z & alti) != 0)
+            break;
+    }
+    for (; j <= ultima; ++j)
+        if (t[j] == x[0] && t[j + m - 2] == x[m - 2] && t[j + m - 1] == x[m - 1])
+            break;
+    return j;
+}
+
 } // namespace cerca_dettagli
 
 // Position of the first occurrence of parola in testo, or npos; an empty word
 // occurs at 0. The same answer as std::string_view::find.
 //
-// Each window first looks at the byte under the word's last position and,
-// when it differs, skips as far as that byte allows (Horspool); this skips
-// no occurrence and is what makes ordinary text fast. Forgetting the matched
-// prefix on such a skip keeps the bound linear: a window that then has to
-// match a periodic word in full lies at least half a word past the previous
-// full match, since otherwise both matches sit in one run of the period and
-// every window between them would have matched.
+// Windows whose first byte or last two differ from the word's are passed
+// over eight at a time, which is what makes ordinary text fast; no occurrence is among
+// them. Forgetting the matched prefix on such a skip keeps the bound linear:
+// a window that then has to match a periodic word in full lies at least half
+// a word past the previous full match, since otherwise both matches sit in
+// one run of the period and every window between them would have matched.
 inline std::size_t cerca(std::string_view testo, std::string_view parola)
 {
     using namespace cerca_dettagli;
@@ -88,72 +117,40 @@ inline std::size_t cerca(std::string_view testo, std::string_view parola)
         return q == nullptr ? npos : static_cast<size_t>(static_cast<const unsigned char*>(q) - t);
     }
 
-    size_t salto[256];
-    for (size_t& s : salto)
-        s = m;
-    for (size_t k = 0; k + 1 < m; ++k)
-        salto[x[k]] = m - 1 - k;
-    salto[x[m - 1]] = 0;
-
     const taglio c = fattorizza(x, m);
     const size_t l = c.l;
+    // With x of period c.p, a full match leaves the first m - c.p bytes of
+    // the window c.p further on matched already. Otherwise no period is
+    // short enough to overlap two occurrences across the cut.
+    const bool periodica = std::memcmp(x, x + c.p, l) == 0;
+    const size_t passo = periodica ? c.p : (l > m - l ? l : m - l) + 1;
     const size_t ultima = n - m;
-
-    if (std::memcmp(x, x + c.p, l) == 0) {
-        // x has period c.p; after a full match the next window already
-        // holds its first m - c.p bytes.
-        const size_t p = c.p;
-        size_t j = 0;
-        size_t noto = 0;
-        while (j <= ultima) {
-            const size_t s = salto[t[j + m - 1]];
-            if (s != 0) {
-                j += s;
-                noto = 0;
-                continue;
-            }
-            size_t i = l > noto ? l : noto;
-            while (i < m && x[i] == t[j + i])
-                ++i;
-            if (i < m) {
-                j += i - l + 1;
-                noto = 0;
-                continue;
-            }
-            i = l;
-            while (i > noto && x[i - 1] == t[j + i - 1])
-                --i;
-            if (i <= noto)
-                return j;
-            j += p;
-            noto = m - p;
+    size_t j = 0;
+    size_t noto = 0; // bytes at the start of window j known to match
+    for (;;) {
+        const size_t k = candidata(t, j, ultima, x, m);
+        if (k > ultima)
+            return npos;
+        if (k != j) {
+            j = k;
+            noto = 0;
         }
-    } else {
-        // No period short enough to overlap two occurrences across the cut.
-        const size_t p = (l > m - l ? l : m - l) + 1;
-        size_t j = 0;
-        while (j <= ultima) {
-            const size_t s = salto[t[j + m - 1]];
-            if (s != 0) {
-                j += s;
-                continue;
-            }
-            size_t i = l;
-            while (i < m && x[i] == t[j + i])
-                ++i;
-            if (i < m) {
-                j += i - l + 1;
-                continue;
-            }
-            i = l;
-            while (i > 0 && x[i - 1] == t[j + i - 1])
-                --i;
-            if (i == 0)
-                return j;
-            j += p;
+        size_t i = l > noto ? l : noto;
+        while (i < m && x[i] == t[j + i])
+            ++i;
+        if (i < m) {
+            j += i - l + 1;
+            noto = 0;
+            continue;
         }
+        i = l;
+        while (i > noto && x[i - 1] == t[j + i - 1])
+            --i;
+        if (i <= noto)
+            return j;
+        j += passo;
+        noto = periodica ? m - passo : 0;
     }
-    return npos;
 }
 
 #endif
