@@ -227,16 +227,16 @@ def past_2g(cmd, eol):
     check_status("past 2 GiB", proc.wait(TIMEOUT), 0)
 
 
-# name: (function, labels). Labels: posix, the failure needs a POSIX host's
-# streams; limit, the address space is limited; large, gigabytes and seconds.
+# name: (function, labels). Labels: limit, the address space is limited;
+# large, gigabytes and seconds.
 SPECIAL = {
     "args-ignored": (lambda cmd, eol: dialogue(cmd, eol, b"ciao mondo\nmondo\n", b"ciao mondo",
                                                b"mondo", True, ARGS_IGNORED), []),
     "interactive": (interactive, []),
-    "stdin-directory": (stdin_directory, ["posix"]),
-    "stdin-closed": (stdin_closed, ["posix"]),
-    "stdout-full": (stdout_full, ["posix"]),
-    "stdout-closed": (stdout_closed, ["posix"]),
+    "stdin-directory": (stdin_directory, []),
+    "stdin-closed": (stdin_closed, []),
+    "stdout-full": (stdout_full, []),
+    "stdout-closed": (stdout_closed, []),
     "memory-exhausted": (memory_exhausted, ["limit"]),
     "found-past-2g": (past_2g, ["large"]),
 }
