@@ -64,11 +64,11 @@ inline taglio fattorizza(const unsigned char* x, size_t m)
 // byte and ends with its last two; past ultima when there is none. Eight
 // windows are tested at once, a window to a byte lane: a lane is zero where
 // all three bytes agree.
-inline size_t candidata(const unsigned char* t, size_t j, size_t ultima,
-                        const unsigned char* x, size_t m)
+inline size_t candidata(
+    const unsigned char* t, size_t j, size_t ultima, const unsigned char* x, size_t m)
 {
-    constexpr std::uint64_t uni = 0x0101010101010101u;
-    constexpr std::uint64_t alti = 0x8080808080808080u;
+    constexpr std::uint64_t uni = 0x0101010101010101U;
+    constexpr std::uint64_t alti = 0x8080808080808080U;
     const std::uint64_t primo = uni * x[0];
     const std::uint64_t penultimo = uni * x[m - 2];
     const std::uint64_t ultimo = uni * x[m - 1];
@@ -87,6 +87,25 @@ inline size_t candidata(const unsigned char* t, size_t j, size_t ultima,
         if (t[j] == x[0] && t[j + m - 2] == x[m - 2] && t[j + m - 1] == x[m - 1])
             break;
     return j;
+}
+
+// Scanning x against the window at t from the left, from i on: the first
+// position that differs, or m.
+inline size_t diversa_da(const unsigned char* x, size_t m, const unsigned char* t, size_t i)
+{
+    while (i < m && x[i] == t[i])
+        ++i;
+    return i;
+}
+
+// Scanning x[noto, l) against the window at t from the right: at most noto
+// when all agree, else one past the position that differs.
+inline size_t diversa_fino(const unsigned char* x, size_t l, const unsigned char* t, size_t noto)
+{
+    size_t i = l;
+    while (i > noto && x[i - 1] == t[i - 1])
+        --i;
+    return i;
 }
 
 } // namespace cerca_dettagli
@@ -135,18 +154,13 @@ inline std::size_t cerca(std::string_view testo, std::string_view parola)
             j = k;
             noto = 0;
         }
-        size_t i = l > noto ? l : noto;
-        while (i < m && x[i] == t[j + i])
-            ++i;
+        const size_t i = diversa_da(x, m, t + j, l > noto ? l : noto);
         if (i < m) {
             j += i - l + 1;
             noto = 0;
             continue;
         }
-        i = l;
-        while (i > noto && x[i - 1] == t[j + i - 1])
-            --i;
-        if (i <= noto)
+        if (diversa_fino(x, l, t + j, noto) <= noto)
             return j;
         j += passo;
         noto = periodica ? m - passo : 0;

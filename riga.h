@@ -23,7 +23,10 @@
 #endif
 
 struct errore_lettura : std::runtime_error {
-    errore_lettura() : std::runtime_error("read error") {}
+    errore_lettura()
+        : std::runtime_error("read error")
+    {
+    }
 };
 
 class lettore {
@@ -114,12 +117,12 @@ private:
     static long long rimanenti()
     {
 #ifdef _WIN32
-        struct _stati64 st {};
+        struct _stati64 st { };
         if (_fstati64(0, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG)
             return -1;
         const long long qui = _lseeki64(0, 0, SEEK_CUR);
 #else
-        struct stat st {};
+        struct stat st { };
         if (fstat(0, &st) != 0 || !S_ISREG(st.st_mode))
             return -1;
         const long long qui = lseek(0, 0, SEEK_CUR);
@@ -129,7 +132,7 @@ private:
         return static_cast<long long>(st.st_size) - qui;
     }
 
-    char buf[1 << 16];
+    char buf[1 << 16] {};
     std::size_t inizio = 0;
     std::size_t fine = 0;
     bool finito = false;

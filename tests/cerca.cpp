@@ -1,8 +1,9 @@
 // The search against std::string_view::find: every text and word up to a
 // few bytes over small alphabets, then periodic and nearly periodic words
 // in texts built from them.
-#include <cstdio>
+#include <cstddef>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,15 +17,16 @@ long long confronti = 0;
 
 std::string mostra(std::string_view s)
 {
+    static const char cifre[] = "0123456789abcdef";
     std::string r;
     for (const char c : s) {
         const auto u = static_cast<unsigned char>(c);
         if (u >= 0x20 && u < 0x7f) {
             r += c;
         } else {
-            char h[5];
-            std::snprintf(h, sizeof h, "\\x%02x", u);
-            r += h;
+            r += "\\x";
+            r += cifre[u >> 4];
+            r += cifre[u & 15];
         }
     }
     return r;
@@ -37,17 +39,17 @@ void confronta(std::string_view testo, std::string_view parola)
     const std::size_t avuto = cerca(testo, parola);
     if (avuto == voluto)
         return;
-    std::fprintf(stderr, "text \"%s\", word \"%s\": got %zd, want %zd\n", mostra(testo).c_str(),
-                 mostra(parola).c_str(), static_cast<std::ptrdiff_t>(avuto),
-                 static_cast<std::ptrdiff_t>(voluto));
+    const auto posizione = [](std::size_t k) { return static_cast<std::ptrdiff_t>(k); };
+    std::cerr << "text \"" << mostra(testo) << "\", word \"" << mostra(parola) << "\": got "
+              << posizione(avuto) << ", want " << posizione(voluto) << '\n';
     std::exit(1);
 }
 
 // Every string of length 0 to massimo over alfabeto.
 std::vector<std::string> tutte(std::string_view alfabeto, std::size_t massimo)
 {
-    std::vector<std::string> r{""};
-    std::vector<std::string> ultime{""};
+    std::vector<std::string> r {""};
+    std::vector<std::string> ultime {""};
     for (std::size_t n = 1; n <= massimo; ++n) {
         std::vector<std::string> nuove;
         for (const auto& s : ultime)
@@ -80,7 +82,7 @@ std::string ripeti(std::string_view s, std::size_t volte)
 std::vector<std::string> parole_periodiche()
 {
     std::vector<std::string> r;
-    for (const std::size_t k : {1, 2, 3, 5, 8, 13, 31, 64}) {
+    for (const std::size_t k : {1U, 2U, 3U, 5U, 8U, 13U, 31U, 64U}) {
         r.push_back(ripeti("a", k));
         r.push_back(ripeti("a", k) + "b");
         r.push_back("b" + ripeti("a", k));
@@ -127,6 +129,6 @@ int main()
     esaustivo("abc", 9, 6);
     esaustivo(std::string_view("\0\x80\xff", 3), 7, 4);
     periodici();
-    std::printf("%lld searches agree with std::string_view::find\n", confronti);
+    std::cout << confronti << " searches agree with std::string_view::find\n";
     return 0;
 }

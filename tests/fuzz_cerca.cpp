@@ -1,0 +1,24 @@
+// libFuzzer target: the search must give std::string_view::find's answer.
+// The input's first two bytes give the word's length; the word follows,
+// then the text.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "cerca.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n)
+{
+    if (n < 2)
+        return 0;
+    std::size_t lunga = dati[0] | static_cast<std::size_t>(dati[1]) << 8;
+    const std::string_view resto(reinterpret_cast<const char*>(dati + 2), n - 2);
+    if (lunga > resto.size())
+        lunga = resto.size();
+    const std::string_view parola = resto.substr(0, lunga);
+    const std::string_view testo = resto.substr(lunga);
+    if (cerca(testo, parola) != testo.find(parola))
+        std::abort();
+    return 0;
+}
