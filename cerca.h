@@ -67,6 +67,12 @@ inline taglio fattorizza(const unsigned char* x, size_t m)
 inline size_t candidata(
     const unsigned char* t, size_t j, size_t ultima, const unsigned char* x, size_t m)
 {
+    const auto regge = [&](size_t i) {
+        return t[i] == x[0] && t[i + m - 2] == x[m - 2] && t[i + m - 1] == x[m - 1];
+    };
+    // After a short shift the next window is often a candidate already.
+    if (j > ultima || regge(j))
+        return j;
     constexpr std::uint64_t uni = 0x0101010101010101U;
     constexpr std::uint64_t alti = 0x8080808080808080U;
     const std::uint64_t primo = uni * x[0];
@@ -83,9 +89,8 @@ inline size_t candidata(
         if (((z - uni) & ~z & alti) != 0)
             break;
     }
-    for (; j <= ultima; ++j)
-        if (t[j] == x[0] && t[j + m - 2] == x[m - 2] && t[j + m - 1] == x[m - 1])
-            break;
+    while (j <= ultima && !regge(j))
+        ++j;
     return j;
 }
 
@@ -136,6 +141,11 @@ inline std::size_t cerca(std::string_view testo, std::string_view parola)
         return q == nullptr ? npos : static_cast<size_t>(static_cast<const unsigned char*>(q) - t);
     }
 
+    // The word is only studied once some window could hold it.
+    const size_t ultima = n - m;
+    size_t j = candidata(t, 0, ultima, x, m);
+    if (j > ultima)
+        return npos;
     const taglio c = fattorizza(x, m);
     const size_t l = c.l;
     // With x of period c.p, a full match leaves the first m - c.p bytes of
@@ -143,10 +153,18 @@ inline std::size_t cerca(std::string_view testo, std::string_view parola)
     // short enough to overlap two occurrences across the cut.
     const bool periodica = std::memcmp(x, x + c.p, l) == 0;
     const size_t passo = periodica ? c.p : (l > m - l ? l : m - l) + 1;
-    const size_t ultima = n - m;
-    size_t j = 0;
     size_t noto = 0; // bytes at the start of window j known to match
     for (;;) {
+        const size_t i = diversa_da(x, m, t + j, l > noto ? l : noto);
+        if (i < m) {
+            j += i - l + 1;
+            noto = 0;
+        } else if (diversa_fino(x, l, t + j, noto) <= noto) {
+            return j;
+        } else {
+            j += passo;
+            noto = periodica ? m - passo : 0;
+        }
         const size_t k = candidata(t, j, ultima, x, m);
         if (k > ultima)
             return npos;
@@ -154,16 +172,6 @@ inline std::size_t cerca(std::string_view testo, std::string_view parola)
             j = k;
             noto = 0;
         }
-        const size_t i = diversa_da(x, m, t + j, l > noto ? l : noto);
-        if (i < m) {
-            j += i - l + 1;
-            noto = 0;
-            continue;
-        }
-        if (diversa_fino(x, l, t + j, noto) <= noto)
-            return j;
-        j += passo;
-        noto = periodica ? m - passo : 0;
     }
 }
 
