@@ -119,11 +119,12 @@ inline size_t diversa_fino(const unsigned char* x, size_t l, const unsigned char
 // occurs at 0. The same answer as std::string_view::find.
 //
 // Windows whose first byte or last two differ from the word's are passed
-// over eight at a time, which is what makes ordinary text fast; no occurrence is among
-// them. Forgetting the matched prefix on such a skip keeps the bound linear:
-// a window that then has to match a periodic word in full lies at least half
-// a word past the previous full match, since otherwise both matches sit in
-// one run of the period and every window between them would have matched.
+// over eight at a time, which is what makes ordinary text fast; no
+// occurrence is among them. Forgetting the matched prefix on such a skip
+// keeps the bound linear: a window that then has to match a periodic word in
+// full lies at least half a word past the previous full match, since
+// otherwise both matches sit in one run of the period and every window
+// between them would have matched.
 inline std::size_t cerca(std::string_view testo, std::string_view parola)
 {
     using namespace cerca_dettagli;
