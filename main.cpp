@@ -7,11 +7,13 @@
 #include <string>
 
 #include "cerca.h"
+#include "pausa.h"
 #include "riga.h"
 
 using namespace std;
 
-static lettore ingresso;
+static ingresso_standard standard;
+static lettore ingresso(standard);
 
 class stringhe {
 public:
@@ -40,7 +42,7 @@ static int fallisci(const char* cosa)
     return 1;
 }
 
-int main()
+static int esegui()
 {
     stringhe s1;
     try {
@@ -55,4 +57,11 @@ int main()
     if (!cout.flush())
         return fallisci("errore di scrittura dell'output");
     return 0;
+}
+
+int main()
+{
+    const int esito = esegui();
+    pausa();
+    return esito;
 }

@@ -29,8 +29,77 @@ struct errore_lettura : std::runtime_error {
     }
 };
 
+// Where the reader's bytes come from.
+class fonte {
+public:
+    fonte() = default;
+    fonte(const fonte&) = delete;
+    fonte& operator=(const fonte&) = delete;
+    fonte(fonte&&) = delete;
+    fonte& operator=(fonte&&) = delete;
+    virtual ~fonte() = default;
+    // As read(2): the bytes read, 0 at the end, -1 with errno set.
+    virtual std::ptrdiff_t leggi(char* dove, std::size_t quanti) = 0;
+    // Whether the bytes are typed at a console.
+    virtual bool console() = 0;
+    // Bytes still to come when they are a regular file's, else -1.
+    virtual long long rimanenti() = 0;
+};
+
+// Standard input, file descriptor 0.
+class ingresso_standard final : public fonte {
+public:
+    std::ptrdiff_t leggi(char* dove, std::size_t quanti) override
+    {
+#ifdef _WIN32
+        return _read(0, dove, static_cast<unsigned>(quanti));
+#else
+        return ::read(0, dove, quanti);
+#endif
+    }
+
+    bool console() override
+    {
+#ifdef _WIN32
+        return _isatty(0) != 0;
+#else
+        return isatty(0) != 0;
+#endif
+    }
+
+    long long rimanenti() override
+    {
+#ifdef _WIN32
+        struct _stati64 st { };
+        if (_fstati64(0, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG)
+            return -1;
+        const long long qui = _lseeki64(0, 0, SEEK_CUR);
+#else
+        struct stat st { };
+        if (fstat(0, &st) != 0 || !S_ISREG(st.st_mode))
+            return -1;
+        const long long qui = lseek(0, 0, SEEK_CUR);
+#endif
+        if (qui < 0)
+            return -1;
+        return static_cast<long long>(st.st_size) - qui;
+    }
+};
+
 class lettore {
 public:
+    // Large reads for files and pipes. A Windows console of the XP and 7
+    // generation fails a read it cannot buffer (32 KiB is known to fail)
+    // for lack of memory, so at a console a request that fails that way is
+    // halved until it passes, down to minimo, and kept.
+    static constexpr std::size_t blocco = std::size_t {1} << 16;
+    static constexpr std::size_t minimo = 512;
+
+    explicit lettore(fonte& da)
+        : f(da)
+    {
+    }
+
     // Replaces riga with the next line, without its line end. At the end of
     // the input riga is left empty, as often as it is asked for.
     void leggi(std::string& riga)
@@ -58,6 +127,9 @@ public:
         }
     }
 
+    // The size of the reads that the source takes.
+    std::size_t richiesta() const { return chiesti; }
+
 private:
     // The text-mode run time of a Windows host already turns CR LF into LF;
     // stripping there as well would eat a CR that belongs to the line.
@@ -76,11 +148,7 @@ private:
         if (finito)
             return false;
         for (;;) {
-#ifdef _WIN32
-            const int r = _read(0, buf, sizeof buf);
-#else
-            const ssize_t r = ::read(0, buf, sizeof buf);
-#endif
+            const std::ptrdiff_t r = f.leggi(buf, chiesti);
             if (r > 0) {
                 inizio = 0;
                 fine = static_cast<std::size_t>(r);
@@ -90,7 +158,9 @@ private:
                 finito = true;
                 return false;
             }
-            if (errno != EINTR)
+            if (errno == ENOMEM && chiesti > minimo && f.console())
+                chiesti /= 2;
+            else if (errno != EINTR)
                 throw errore_lettura();
         }
     }
@@ -98,9 +168,9 @@ private:
     // A line that fills more than one block from a regular file can take
     // the rest of the file: reserving it once spares the copies of a
     // growing string and keeps the peak near the size of the input.
-    static void prenota(std::string& riga)
+    void prenota(std::string& riga)
     {
-        const long long resto = rimanenti();
+        const long long resto = f.rimanenti();
         if (resto <= 0)
             return;
         const auto massimo = static_cast<unsigned long long>(riga.max_size() - riga.size());
@@ -113,26 +183,9 @@ private:
         }
     }
 
-    // Bytes left in standard input when it is a regular file, else -1.
-    static long long rimanenti()
-    {
-#ifdef _WIN32
-        struct _stati64 st { };
-        if (_fstati64(0, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG)
-            return -1;
-        const long long qui = _lseeki64(0, 0, SEEK_CUR);
-#else
-        struct stat st { };
-        if (fstat(0, &st) != 0 || !S_ISREG(st.st_mode))
-            return -1;
-        const long long qui = lseek(0, 0, SEEK_CUR);
-#endif
-        if (qui < 0)
-            return -1;
-        return static_cast<long long>(st.st_size) - qui;
-    }
-
-    char buf[1 << 16] {};
+    fonte& f;
+    char buf[blocco] {};
+    std::size_t chiesti = blocco;
     std::size_t inizio = 0;
     std::size_t fine = 0;
     bool finito = false;

@@ -1,0 +1,212 @@
+// The line reader against scripted sources: every way of splitting a few
+// lines into reads, interrupted reads, a console that refuses large reads,
+// and a failure after some data.
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "riga.h"
+
+namespace {
+
+constexpr std::size_t tutto = static_cast<std::size_t>(-1);
+
+// Bytes handed out as a script says.
+class copione final : public fonte {
+public:
+    std::string dati;
+    std::vector<std::size_t> pezzi; // the size of each read in turn; then as asked
+    bool tty = false;
+    std::size_t soglia = tutto; // a request above it fails for lack of memory
+    bool interrotta = false; // every other call fails with EINTR
+    std::size_t rotta = tutto; // past these many bytes a read fails with EIO
+    int senza_memoria = 0; // requests refused so far
+
+    std::ptrdiff_t leggi(char* dove, std::size_t quanti) override
+    {
+        if (interrotta && (chiamate++ % 2) == 0)
+            return fallisce(EINTR);
+        if (quanti > soglia) {
+            ++senza_memoria;
+            return fallisce(ENOMEM);
+        }
+        if (pos >= rotta)
+            return fallisce(EIO);
+        std::size_t k = dati.size() - pos;
+        if (prossimo < pezzi.size())
+            k = std::min(k, pezzi[prossimo++]);
+        k = std::min({k, quanti, rotta - pos});
+        dati.copy(dove, k, pos);
+        pos += k;
+        return static_cast<std::ptrdiff_t>(k);
+    }
+
+    bool console() override { return tty; }
+    long long rimanenti() override { return -1; }
+
+private:
+    static std::ptrdiff_t fallisce(int e)
+    {
+        errno = e;
+        return -1;
+    }
+
+    std::size_t pos = 0;
+    std::size_t prossimo = 0;
+    unsigned chiamate = 0;
+};
+
+// What leggi should give: the lines, without their line ends.
+std::vector<std::string> righe(const std::string& dati)
+{
+    std::vector<std::string> r;
+    std::string riga;
+    for (const char c : dati) {
+        if (c != '\n') {
+            riga += c;
+            continue;
+        }
+#ifndef _WIN32
+        if (!riga.empty() && riga.back() == '\r')
+            riga.pop_back();
+#endif
+        r.push_back(riga);
+        riga.clear();
+    }
+    if (!riga.empty())
+        r.push_back(riga);
+    return r;
+}
+
+int errori = 0;
+
+void sbaglia(const std::string& caso, const std::string& cosa)
+{
+    std::cerr << caso << ": " << cosa << '\n';
+    ++errori;
+}
+
+// Reads the lines of c.dati, then twice the end of the input; with
+// fallisce_a, a read error at that line instead. Gives the size of the reads
+// that the reader settled on.
+std::size_t controlla(const std::string& caso, copione& c, std::size_t fallisce_a = tutto)
+{
+    lettore l(c);
+    const auto volute = righe(c.dati);
+    std::string riga;
+    for (std::size_t i = 0; i < volute.size() + 2; ++i) {
+        const std::string voluta = i < volute.size() ? volute[i] : "";
+        try {
+            l.leggi(riga);
+        } catch (const errore_lettura&) {
+            if (i != fallisce_a)
+                sbaglia(caso, "read error at line " + std::to_string(i));
+            return l.richiesta();
+        }
+        if (i == fallisce_a) {
+            sbaglia(caso, "no read error at line " + std::to_string(i));
+            break;
+        }
+        if (riga != voluta) {
+            sbaglia(caso, "line " + std::to_string(i) + " is \"" + riga + "\"");
+            break;
+        }
+    }
+    if (fallisce_a != tutto)
+        sbaglia(caso, "no read error");
+    return l.richiesta();
+}
+
+// Every split of each input into reads, one byte at a time among them.
+void spezzature()
+{
+    for (const std::string dati : {"ab\ncd\n", "x\r\ny\r\n", "\r\n\n\r", "a\r\rb\n\rc", "\n\nz"}) {
+        const std::size_t n = dati.size();
+        for (std::size_t tagli = 0; tagli < (std::size_t {1} << n) / 2; ++tagli) {
+            copione c;
+            c.dati = dati;
+            std::size_t ultimo = 0;
+            for (std::size_t i = 1; i <= n; ++i) {
+                if (i == n || ((tagli >> (i - 1)) & 1U) != 0) {
+                    c.pezzi.push_back(i - ultimo);
+                    ultimo = i;
+                }
+            }
+            controlla("split " + std::to_string(tagli) + " of \"" + dati + "\"", c);
+        }
+    }
+}
+
+void interruzioni()
+{
+    copione c;
+    c.dati = "ciao mondo\nmondo\n";
+    c.pezzi = {3, 3, 3, 3, 3};
+    c.interrotta = true;
+    controlla("EINTR before every read", c);
+}
+
+// A console that fails every request above soglia for lack of memory: the
+// reads halve until one passes, and stay at that size; lines longer than a
+// read still arrive whole.
+void console_piccola()
+{
+    struct caso {
+        std::size_t soglia;
+        std::size_t richiesta;
+        int rifiuti;
+    };
+    const std::string lunga(3000, 'x');
+    for (const caso k : {caso {tutto, lettore::blocco, 0}, caso {40000, 32768, 1},
+             caso {20000, 16384, 2}, caso {1000, 512, 7}, caso {512, 512, 7}}) {
+        copione c;
+        c.dati = lunga;
+        c.dati += "\n" + lunga + "y\r\nz\n";
+        c.tty = true;
+        c.soglia = k.soglia;
+        const std::string nome = "console taking at most " + std::to_string(k.soglia);
+        const std::size_t richiesta = controlla(nome, c);
+        if (richiesta != k.richiesta)
+            sbaglia(nome, "reads of " + std::to_string(richiesta));
+        if (c.senza_memoria != k.rifiuti)
+            sbaglia(nome, std::to_string(c.senza_memoria) + " requests refused");
+    }
+}
+
+void rifiuti_veri()
+{
+    copione c;
+    c.dati = "a\n";
+    c.tty = true;
+    c.soglia = lettore::minimo - 1;
+    controlla("console refusing even the smallest read", c, 0);
+
+    copione d;
+    d.dati = "a\n";
+    d.soglia = 1000;
+    controlla("pipe out of memory", d, 0);
+
+    copione e;
+    e.dati = "ab\ncd\nef\n";
+    e.rotta = 4;
+    controlla("EIO after a line and a byte", e, 1);
+}
+
+} // namespace
+
+int main()
+{
+    spezzature();
+    interruzioni();
+    console_piccola();
+    rifiuti_veri();
+    if (errori != 0)
+        return 1;
+    std::cout << "the reader gives every line on every script\n";
+    return 0;
+}
