@@ -165,17 +165,25 @@ def check_status(t, want):
         fail(f"exit status {status}, want {want}")
 
 
+DIALOGUE = [P1, "ciao mondo", P2, "mondo", "mondo" + FOUND + "ciao mondo"]
+
+
+def type_dialogue(t):
+    """Answers each prompt once it is on the screen."""
+    t.wait_screen([P1])
+    t.type("ciao mondo")
+    t.enter()
+    t.wait_screen([P1, "ciao mondo", P2])
+    t.type("mondo")
+    t.enter()
+
+
 def console_own(cmd):
     """Alone on its console the program asks for Enter after the result,
     and only Enter ends it."""
     def test(t, _):
-        t.wait_screen([P1])
-        t.type("ciao mondo")
-        t.enter()
-        t.wait_screen([P1, "ciao mondo", P2])
-        t.type("mondo")
-        t.enter()
-        t.wait_screen([P1, "ciao mondo", P2, "mondo", "mondo" + FOUND + "ciao mondo", PAUSE])
+        type_dialogue(t)
+        t.wait_screen(DIALOGUE + [PAUSE])
         time.sleep(1)
         if t.pane("pane_dead") != "0":
             fail("ended without waiting for Enter")
@@ -188,15 +196,9 @@ def console_shared(cmd):
     """Under cmd the console is shared with a shell: no pause."""
     wine, exe = cmd[0], cmd[1]
     def test(t, _):
-        t.wait_screen([P1])
-        t.type("ciao mondo")
-        t.enter()
-        t.wait_screen([P1, "ciao mondo", P2])
-        t.type("mondo")
-        t.enter()
+        type_dialogue(t)
         check_status(t, 0)
-        lines = [P1, "ciao mondo", P2, "mondo", "mondo" + FOUND + "ciao mondo"]
-        if shown(t.screen()) != lines:
+        if shown(t.screen()) != DIALOGUE:
             fail("the screen shows:\n" + "\n".join(t.screen()))
     command = "cd " + quoted([os.path.dirname(exe)]) + " && exec " + quoted(
         [wine, "cmd", "/c", os.path.basename(exe)])
