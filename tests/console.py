@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """contiene at a console, typed as a person would.
 
-    console.py --list [--wine]   the cases for a native build, or for wine
+    console.py --list [--wine]   the cases for a native build, or for wine:
+                                 name, labels
     console.py CASE -- CMD...    run one case against CMD
 
 Natively the program runs on a pseudo-terminal of this script's own. Under
@@ -233,7 +234,8 @@ WINE = {"console-own": console_own, "console-shared": console_shared,
 
 def main(argv):
     if argv[:1] == ["--list"]:
-        print("\n".join(WINE if argv[1:] == ["--wine"] else NATIVE))
+        for name in WINE if argv[1:] == ["--wine"] else NATIVE:
+            print(name, "console")
         return
     table = {**NATIVE, **WINE}
     if len(argv) < 3 or argv[1] != "--" or argv[0] not in table:

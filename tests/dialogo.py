@@ -227,8 +227,33 @@ def past_2g(cmd, eol):
     check_status("past 2 GiB", proc.wait(TIMEOUT), 0)
 
 
+def line_800m(cmd, eol):
+    """A line of 800 MiB from a file is answered: more than the 2 GiB of a
+    32-bit process hold once the text is both read and written, within the
+    4 GiB of one that is large-address-aware on a 64-bit host."""
+    size = 800 << 20
+    with tempfile.TemporaryFile() as f, tempfile.TemporaryFile() as out:
+        f.truncate(size)  # sparse: a text of NUL bytes
+        f.seek(size)
+        f.write(b"\nb\n")
+        f.seek(0)
+        status, _, err = run(cmd, f, stdout=out)
+        check("stderr", err, b"")
+        check_status("800 MiB line", status, 0)
+        head = P1 + eol + P2 + eol + b"b" + NOT_FOUND
+        check("size of stdout", out.tell(), len(head) + size + len(eol))
+        out.seek(0)
+        check("stdout", out.read(len(head)), head)
+        block = bytes(1 << 20)
+        for _ in range(size // len(block)):
+            got = out.read(len(block))
+            if got != block:
+                check("the text on stdout", got, block)
+        check("stdout after the text", out.read(), eol)
+
+
 # name: (function, labels). Labels: limit, the address space is limited;
-# large, gigabytes and seconds.
+# large, gigabytes and seconds; address-space, more than 2 GiB of it.
 SPECIAL = {
     "args-ignored": (lambda cmd, eol: dialogue(cmd, eol, b"ciao mondo\nmondo\n", b"ciao mondo",
                                                b"mondo", True, ARGS_IGNORED), []),
@@ -239,6 +264,7 @@ SPECIAL = {
     "stdout-closed": (stdout_closed, []),
     "memory-exhausted": (memory_exhausted, ["limit"]),
     "found-past-2g": (past_2g, ["large"]),
+    "line-800m-from-file": (line_800m, ["address-space"]),
 }
 
 

@@ -1,0 +1,79 @@
+# What is installed, and the packages that cpack makes of it: a .tar.gz and a
+# .deb on Linux, a .zip on Windows.
+set(CONTIENE_MAINTAINER "contiene developers <contiene@packages.invalid>"
+    CACHE STRING "The maintainer that the .deb names, as Name <address>")
+
+set(licenza ${PROJECT_SOURCE_DIR}/LICENSE)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${licenza})
+
+if(WIN32)
+    enable_language(RC)
+    set(manifesto ${PROJECT_BINARY_DIR}/contiene.manifest)
+    configure_file(windows/contiene.manifest.in ${manifesto} @ONLY)
+    configure_file(windows/contiene.rc.in ${PROJECT_BINARY_DIR}/contiene.rc @ONLY)
+    target_sources(contiene PRIVATE ${PROJECT_BINARY_DIR}/contiene.rc)
+
+    # The Notepad of that generation shows a text with LF line ends as one line.
+    foreach(testo IN ITEMS "${licenza};LICENSE.txt" "windows/LEGGIMI.txt;LEGGIMI.txt")
+        list(GET testo 0 da)
+        list(GET testo 1 a)
+        file(READ ${da} righe)
+        string(REPLACE "\n" "\r\n" righe "${righe}")
+        file(WRITE ${PROJECT_BINARY_DIR}/${a} "${righe}")
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${da})
+        install(FILES ${PROJECT_BINARY_DIR}/${a} DESTINATION .)
+    endforeach()
+    install(TARGETS contiene RUNTIME DESTINATION .)
+    set(CPACK_GENERATOR ZIP)
+else()
+    include(GNUInstallDirs)
+    find_program(GZIP gzip REQUIRED)
+    # Debian wants them compressed at the highest level, and with no name or
+    # time stored in them, so that a rebuild gives the same bytes.
+    set(compressi)
+    foreach(testo IN ITEMS "contiene.1;contiene.1" "CHANGELOG;changelog")
+        list(GET testo 0 da)
+        list(GET testo 1 a)
+        add_custom_command(OUTPUT ${a}.gz
+            COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/${da} ${a}
+            COMMAND ${GZIP} -9nf ${a}
+            DEPENDS ${da} VERBATIM)
+        list(APPEND compressi ${PROJECT_BINARY_DIR}/${a}.gz)
+    endforeach()
+    add_custom_target(documenti ALL DEPENDS ${compressi})
+
+    # The licence in Debian's machine-readable form: its text indented by a
+    # space, an empty line written as a dot.
+    file(READ ${licenza} testo)
+    string(FIND "${testo}" "Permission is hereby granted" inizio)
+    string(SUBSTRING "${testo}" ${inizio} -1 testo)
+    string(STRIP "${testo}" testo)
+    string(REPLACE "\n\n" "\n.\n" testo "${testo}")
+    string(REPLACE "\n" "\n " testo "${testo}")
+    file(WRITE ${PROJECT_BINARY_DIR}/copyright
+        "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+        "Upstream-Name: contiene\n\n"
+        "Files: *\n"
+        "Copyright: 2026 the contiene developers\n"
+        "License: Expat\n ${testo}\n")
+
+    install(TARGETS contiene RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${PROJECT_BINARY_DIR}/contiene.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES README.md ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    set(CPACK_GENERATOR TGZ DEB)
+endif()
+
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "says whether a word is contained in a text, in Italian")
+set(CPACK_PACKAGE_DESCRIPTION
+    "contiene is a small console dialogue in Italian. It asks for a text, then
+for a word, and says in one line whether the word is contained in the text.
+Each line is taken whole, so the text may be a sentence and the word may
+hold spaces; the comparison is exact, byte by byte. The search is linear in
+the worst case, and a failed read or write is reported as such.")
+set(CPACK_PACKAGE_CONTACT ${CONTIENE_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
+set(CPACK_STRIP_FILES ON)
+include(CPack)
