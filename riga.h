@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -19,6 +20,7 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <sys/mman.h>
 #include <unistd.h>
 #endif
 
@@ -180,7 +182,26 @@ private:
             riga.reserve(riga.size() + static_cast<std::size_t>(resto));
         } catch (const std::bad_alloc&) {
             // Only a hint: the line may still be shorter than the file.
+            return;
         }
+        pagine_grandi(riga);
+    }
+
+    // Filling a reservation of hundreds of MiB a 4 KiB page at a time costs
+    // the kernel more than the reading itself; on Linux 2 MiB pages, where
+    // the system gives them, spare most of the faults. Only a hint.
+    static void pagine_grandi(std::string& riga)
+    {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        constexpr std::size_t grande = std::size_t {1} << 21;
+        char* p = riga.data();
+        const auto dentro = static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(p) % grande);
+        const std::size_t salto = dentro == 0 ? 0 : grande - dentro;
+        if (riga.capacity() >= salto + grande)
+            madvise(p + salto, (riga.capacity() - salto) / grande * grande, MADV_HUGEPAGE);
+#else
+        (void)riga;
+#endif
     }
 
     fonte& f;

@@ -1,7 +1,10 @@
-// The search against std::string_view::find: every text and word up to a
-// few bytes over small alphabets, then periodic and nearly periodic words
-// in texts built from them.
+// The search against std::string_view::find, by each of its filters and
+// without one: every text and word up to a few bytes over small alphabets;
+// periodic and nearly periodic words in texts built from them; words of the
+// bytes 00, 7f, 80 and ff in the last windows of a text; and texts long
+// enough for the filter to step aside before the word comes.
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -32,17 +35,38 @@ std::string mostra(std::string_view s)
     return r;
 }
 
+struct percorso {
+    via v;
+    const char* nome;
+};
+
+std::vector<percorso> percorsi()
+{
+    // The program's own choice is one of these.
+    std::vector<percorso> r {{via::nessuna, "no filter"}, {via::otto, "eight at a time"}};
+#ifdef CONTIENE_X86
+    if (cerca_dettagli::ha_sse2())
+        r.push_back({via::sse2, "SSE2"});
+#endif
+    return r;
+}
+
+const std::vector<percorso> tutti = percorsi();
+
 void confronta(std::string_view testo, std::string_view parola)
 {
-    ++confronti;
     const std::size_t voluto = testo.find(parola);
-    const std::size_t avuto = cerca(testo, parola);
-    if (avuto == voluto)
-        return;
-    const auto posizione = [](std::size_t k) { return static_cast<std::ptrdiff_t>(k); };
-    std::cerr << "text \"" << mostra(testo) << "\", word \"" << mostra(parola) << "\": got "
-              << posizione(avuto) << ", want " << posizione(voluto) << '\n';
-    std::exit(1);
+    for (const percorso& p : tutti) {
+        ++confronti;
+        const std::size_t avuto = cerca(testo, parola, p.v);
+        if (avuto == voluto)
+            continue;
+        const auto posizione = [](std::size_t k) { return static_cast<std::ptrdiff_t>(k); };
+        std::cerr << p.nome << ": text \"" << mostra(testo.substr(0, 200)) << "\" (" << testo.size()
+                  << " bytes), word \"" << mostra(parola.substr(0, 200)) << "\" (" << parola.size()
+                  << " bytes): got " << posizione(avuto) << ", want " << posizione(voluto) << '\n';
+        std::exit(1);
+    }
 }
 
 // Every string of length 0 to massimo over alfabeto.
@@ -122,6 +146,71 @@ void periodici()
     }
 }
 
+// Bytes from a fixed sequence, so that every run tests the same inputs.
+class sequenza {
+public:
+    std::size_t sotto(std::size_t n)
+    {
+        stato = stato * 6364136223846793005U + 1442695040888963407U;
+        return static_cast<std::size_t>(stato >> 33U) % n;
+    }
+
+private:
+    std::uint64_t stato = 1;
+};
+
+// Words over bytes that a filter could mistake, in the last windows of a
+// text over the same bytes and past each filter's last full stride.
+void ultime_finestre()
+{
+    const std::string_view alfabeto("\0\x7f\x80\xff"
+                                    "a",
+        5);
+    sequenza s;
+    const auto a_caso = [&](std::size_t n) {
+        std::string r;
+        for (std::size_t i = 0; i < n; ++i)
+            r += alfabeto[s.sotto(alfabeto.size())];
+        return r;
+    };
+    for (std::size_t n = 1; n <= 80; ++n) {
+        for (std::size_t m = 1; m <= n && m <= 24; ++m) {
+            const std::string parola = a_caso(m);
+            const std::string testo = a_caso(n);
+            confronta(testo, parola);
+            for (std::size_t d = 0; d < 4 && d + m <= n; ++d) {
+                std::string t = testo;
+                t.replace(n - m - d, m, parola);
+                confronta(t, parola);
+            }
+        }
+    }
+}
+
+// Texts on which the filter lets through too many windows, long enough for
+// it to step aside, with the word first found there or only at the end.
+void ripiego()
+{
+    const std::size_t m = 1000;
+    const std::size_t r = (m - 1) / 3;
+    const std::size_t n = 1 << 18;
+    const std::pair<std::string, std::string> casi[] = {
+        {"ba", "bb" + std::string(m - 4, 'a') + "ba"},
+        {ripeti("bab", r - 1) + "bb", ripeti("bab", r) + "b"},
+        {"z", std::string(m - 1, 'z') + "e"},
+        {"ab", ripeti("ab", 40) + "b"},
+    };
+    for (const auto& [unita, parola] : casi) {
+        const std::string testo = ripeti(unita, n / unita.size());
+        confronta(testo, parola);
+        for (const std::size_t dove : {n / 2, n - parola.size() - 1, n - parola.size()}) {
+            std::string t = testo;
+            t.replace(dove, parola.size(), parola);
+            confronta(t, parola);
+        }
+    }
+}
+
 } // namespace
 
 int main()
@@ -129,6 +218,8 @@ int main()
     esaustivo("abc", 9, 6);
     esaustivo(std::string_view("\0\x80\xff", 3), 7, 4);
     periodici();
+    ultime_finestre();
+    ripiego();
     std::cout << confronti << " searches agree with std::string_view::find\n";
     return 0;
 }

@@ -1,4 +1,5 @@
-// libFuzzer target: the search must give std::string_view::find's answer.
+// libFuzzer target: the search, by each of its filters and without one, must
+// give std::string_view::find's answer.
 // The input's first two bytes give the word's length; the word follows,
 // then the text.
 #include <cstddef>
@@ -18,7 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n)
         lunga = resto.size();
     const std::string_view parola = resto.substr(0, lunga);
     const std::string_view testo = resto.substr(lunga);
-    if (cerca(testo, parola) != testo.find(parola))
+    const std::size_t voluto = testo.find(parola);
+    if (cerca(testo, parola, via::nessuna) != voluto || cerca(testo, parola, via::otto) != voluto)
         std::abort();
+#ifdef CONTIENE_X86
+    if (cerca(testo, parola, via::sse2) != voluto)
+        std::abort();
+#endif
     return 0;
 }
