@@ -230,26 +230,27 @@ def past_2g(cmd, eol):
 def line_800m(cmd, eol):
     """A line of 800 MiB from a file is answered: more than the 2 GiB of a
     32-bit process hold once the text is both read and written, within the
-    4 GiB of one that is large-address-aware on a 64-bit host."""
+    4 GiB of one that is large-address-aware on a 64-bit host. The answer is
+    compared as it comes, so that it takes no disk."""
     size = 800 << 20
-    with tempfile.TemporaryFile() as f, tempfile.TemporaryFile() as out:
+    block = bytes(1 << 20)
+    with tempfile.TemporaryFile() as f:
         f.truncate(size)  # sparse: a text of NUL bytes
         f.seek(size)
         f.write(b"\nb\n")
         f.seek(0)
-        status, _, err = run(cmd, f, stdout=out)
-        check("stderr", err, b"")
-        check_status("800 MiB line", status, 0)
-        head = P1 + eol + P2 + eol + b"b" + NOT_FOUND
-        check("size of stdout", out.tell(), len(head) + size + len(eol))
-        out.seek(0)
-        check("stdout", out.read(len(head)), head)
-        block = bytes(1 << 20)
-        for _ in range(size // len(block)):
-            got = out.read(len(block))
-            if got != block:
-                check("the text on stdout", got, block)
-        check("stdout after the text", out.read(), eol)
+        proc = subprocess.Popen(cmd, stdin=f, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        pieces = [(P1 + eol + P2 + eol + b"b" + NOT_FOUND, 1), (block, size // len(block)), (eol, 1)]
+        for piece, times in pieces:
+            for _ in range(times):
+                got = proc.stdout.read(len(piece))
+                if got != piece:
+                    proc.kill()
+                    check("stderr", proc.stderr.read(), b"")
+                    check("stdout", got, piece)
+        check("stdout after the result line", proc.stdout.read(), b"")
+        check("stderr", proc.stderr.read(), b"")
+        check_status("800 MiB line", proc.wait(TIMEOUT), 0)
 
 
 # name: (function, labels). Labels: limit, the address space is limited;
