@@ -5,6 +5,7 @@
 #ifndef CONTIENE_CERCA_H
 #define CONTIENE_CERCA_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -261,12 +262,14 @@ inline studio studia(const unsigned char* x, size_t m)
     return {x, m, f.l, passo, periodica};
 }
 
-// One step of Two-Way at window j, noto bytes at its start known to match:
-// true on a match; otherwise j and noto move on to the next window that can
-// hold the word, j past ultima when there is none.
-inline bool passo_due_vie(const unsigned char* t, size_t& j, size_t& noto, const studio& s)
+// One step of Two-Way at window j, noto bytes at its start known to match
+// and the right part known to match up to da: true on a match; otherwise j
+// and noto move on to the next window that can hold the word, j past ultima
+// when there is none.
+inline bool passo_due_vie(
+    const unsigned char* t, size_t& j, size_t& noto, const studio& s, size_t da)
 {
-    const size_t i = diversa_da(s.x, s.m, t + j, s.l > noto ? s.l : noto);
+    const size_t i = diversa_da(s.x, s.m, t + j, da);
     if (i < s.m) {
         j += i - s.l + 1;
         noto = 0;
@@ -284,38 +287,23 @@ inline bool passo_due_vie(const unsigned char* t, size_t& j, size_t& noto, const
 inline size_t due_vie(const unsigned char* t, size_t j, size_t ultima, const studio& s, size_t noto)
 {
     constexpr size_t npos = std::string_view::npos;
-    const unsigned char* x = s.x;
     const size_t l = s.l;
-    const unsigned char a = x[l];
+    const unsigned char a = s.x[l];
     while (j <= ultima) {
-        const unsigned char* w = t + j;
-        if (noto != 0) {
-            if (passo_due_vie(t, j, noto, s))
-                return j;
-            continue;
-        }
-        if (w[l] != a) {
+        if (noto == 0 && t[j + l] != a) {
             if (j == ultima)
                 return npos;
-            if (w[l + 1] == a) {
+            if (t[j + 1 + l] == a) {
                 ++j;
                 continue;
             }
-            const void* q = std::memchr(w + l + 1, a, ultima - j);
+            const void* q = std::memchr(t + j + 1 + l, a, ultima - j);
             if (q == nullptr)
                 return npos;
             j = static_cast<size_t>(static_cast<const unsigned char*>(q) - t) - l;
-            continue;
-        }
-        const size_t i = diversa_da(x, s.m, w, l + 1);
-        if (i < s.m) {
-            j += i - l + 1;
-            continue;
-        }
-        if (diversa_fino(x, l, w, 0) == 0)
+        } else if (passo_due_vie(t, j, noto, s, noto == 0 ? l + 1 : std::max(l, noto))) {
             return j;
-        j += s.passo;
-        noto = s.periodica ? s.m - s.passo : 0;
+        }
     }
     return npos;
 }
@@ -402,7 +390,7 @@ inline std::size_t cerca(std::string_view testo, std::string_view parola, via v 
     size_t saltati = 0;
     size_t noto = 0; // bytes at the start of window j known to match
     for (;;) {
-        if (passo_due_vie(t, j, noto, w))
+        if (passo_due_vie(t, j, noto, w, std::max(w.l, noto)))
             return j;
         const size_t k = scorri(j);
         if (k > ultima)
