@@ -193,6 +193,18 @@ def interactive(cmd, eol):
     check_status("interactive", proc.wait(TIMEOUT), 0)
 
 
+def differs(out, pieces):
+    """Reads out as it comes against pieces, (bytes, times) each, then its
+    end: None when all agree, else what differs, got and wanted, for check."""
+    for piece, times in pieces:
+        for _ in range(times):
+            got = out.read(len(piece))
+            if got != piece:
+                return "stdout", got, piece
+    rest = out.read()
+    return ("stdout after the result line", rest, b"") if rest else None
+
+
 def past_2g(cmd, eol):
     """A word first found at 2^31 is found: the text is streamed and the
     answer compared as it comes, neither being held here."""
@@ -213,16 +225,12 @@ def past_2g(cmd, eol):
     writer = threading.Thread(target=feed)
     writer.start()
     pieces = [(P1 + eol + P2 + eol + b"b" + FOUND, 1), (chunk, size // len(chunk)), (b"b" + eol, 1)]
-    out = proc.stdout
-    for piece, times in pieces:
-        for _ in range(times):
-            got = out.read(len(piece))
-            if got != piece:
-                proc.kill()
-                writer.join()
-                check("stdout", got, piece)
-    check("stdout after the result line", out.read(), b"")
+    wrong = differs(proc.stdout, pieces)
+    if wrong:
+        proc.kill()
     writer.join()
+    if wrong:
+        check(*wrong)
     check("stderr", proc.stderr.read(), b"")
     check_status("past 2 GiB", proc.wait(TIMEOUT), 0)
 
@@ -241,14 +249,11 @@ def line_800m(cmd, eol):
         f.seek(0)
         proc = subprocess.Popen(cmd, stdin=f, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         pieces = [(P1 + eol + P2 + eol + b"b" + NOT_FOUND, 1), (block, size // len(block)), (eol, 1)]
-        for piece, times in pieces:
-            for _ in range(times):
-                got = proc.stdout.read(len(piece))
-                if got != piece:
-                    proc.kill()
-                    check("stderr", proc.stderr.read(), b"")
-                    check("stdout", got, piece)
-        check("stdout after the result line", proc.stdout.read(), b"")
+        wrong = differs(proc.stdout, pieces)
+        if wrong:
+            proc.kill()
+            check("stderr", proc.stderr.read(), b"")
+            check(*wrong)
         check("stderr", proc.stderr.read(), b"")
         check_status("800 MiB line", proc.wait(TIMEOUT), 0)
 
