@@ -41,10 +41,12 @@ def header(objdump, exe):
 
 
 def resources(wrestool, exe):
+    """The resources as wrestool lists them, checked."""
     listed = output(wrestool, "-l", exe).decode()
     expect("version information in Italian",
            re.search(rf"--type=16 --name=1 --language={ITALIAN}\b", listed))
     expect("a manifest as resource 1", "--type=24 --name=1 " in listed)
+    return listed
 
 
 def version_info(wrestool, exe, version):
@@ -89,12 +91,12 @@ def main(argv):
         sys.exit(__doc__)
     version, objdump, wrestool, exe = argv
     header(objdump, exe)
-    resources(wrestool, exe)
+    listed = resources(wrestool, exe)
     version_info(wrestool, exe, version)
     manifest(wrestool, exe, version)
     if problems:
         sys.exit("contiene.exe lacks: " + "; ".join(problems))
-    print(output(wrestool, "-l", exe).decode(), end="")
+    print(listed, end="")
 
 
 if __name__ == "__main__":
