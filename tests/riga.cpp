@@ -110,11 +110,11 @@ std::size_t controlla(const std::string& caso, copione& c, std::size_t fallisce_
         }
         if (i == fallisce_a) {
             sbaglia(caso, "no read error at line " + std::to_string(i));
-            break;
+            return l.richiesta();
         }
         if (riga != voluta) {
             sbaglia(caso, "line " + std::to_string(i) + " is \"" + riga + "\"");
-            break;
+            return l.richiesta();
         }
     }
     if (fallisce_a != tutto)
