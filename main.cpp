@@ -7,13 +7,13 @@
 #include <string>
 
 #include "cerca.h"
-#include "pausa.h"
+#include "console.h"
 #include "riga.h"
 
 using namespace std;
 
-static ingresso_standard standard;
-static lettore ingresso(standard);
+static console terminale;
+static lettore ingresso(terminale.ingresso());
 
 class stringhe {
 public:

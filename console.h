@@ -1,0 +1,413 @@
+// The console of a Windows host, the only code that needs Windows' own API.
+//
+// A console's byte interface passes what is typed through a code page: a
+// letter outside it arrives as '?' (under code page 65001, as a NUL byte),
+// so different words would compare equal, and what is written back is shown
+// as other letters. At a console the program therefore reads and writes
+// UTF-16 and holds the text as UTF-8, which loses nothing. A file or a pipe
+// keeps its bytes as they are, and so does every stream on other hosts.
+//
+// The conversions are plain code, so that the tests run them everywhere.
+#ifndef CONTIENE_CONSOLE_H
+#define CONTIENE_CONSOLE_H
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <iostream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "riga.h"
+
+#ifdef _WIN32
+#include <cstring>
+#include <windows.h>
+#endif
+
+namespace utf {
+
+constexpr char32_t sostituto = 0xFFFD;
+
+inline bool alto(char32_t u)
+{
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+inline bool basso(char32_t u)
+{
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
+
+// Writes c as UTF-8 at q; gives the byte past it.
+inline char* metti(char* q, char32_t c)
+{
+    const auto b = [](char32_t v) { return static_cast<char>(static_cast<unsigned char>(v)); };
+    if (c < 0x80) {
+        *q++ = b(c);
+    } else if (c < 0x800) {
+        *q++ = b(0xC0 | c >> 6);
+        *q++ = b(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *q++ = b(0xE0 | c >> 12);
+        *q++ = b(0x80 | (c >> 6 & 0x3F));
+        *q++ = b(0x80 | (c & 0x3F));
+    } else {
+        *q++ = b(0xF0 | c >> 18);
+        *q++ = b(0x80 | (c >> 12 & 0x3F));
+        *q++ = b(0x80 | (c >> 6 & 0x3F));
+        *q++ = b(0x80 | (c & 0x3F));
+    }
+    return q;
+}
+
+// The character that the UTF-8 at p[0, n) begins with, and its length:
+// U+FFFD for the longest start of a character that the bytes hold where
+// they are no character, 0 bytes where they are the start of one that n
+// cuts short.
+struct lettera {
+    char32_t c;
+    std::size_t lunga;
+};
+
+inline lettera prendi(const unsigned char* p, std::size_t n)
+{
+    const unsigned char b = p[0];
+    if (b < 0x80)
+        return {b, 1};
+    std::size_t lunga = 4;
+    if (b < 0xC2 || b > 0xF4)
+        return {sostituto, 1};
+    if (b < 0xE0)
+        lunga = 2;
+    else if (b < 0xF0)
+        lunga = 3;
+    // The second byte's range also rules out shorter forms, surrogates and
+    // what lies past U+10FFFF.
+    unsigned char da = 0x80;
+    unsigned char a = 0xBF;
+    if (b == 0xE0)
+        da = 0xA0;
+    else if (b == 0xED)
+        a = 0x9F;
+    else if (b == 0xF0)
+        da = 0x90;
+    else if (b == 0xF4)
+        a = 0x8F;
+    char32_t c = b & (0x7FU >> lunga);
+    for (std::size_t i = 1; i < lunga; ++i) {
+        if (i == n)
+            return {0, 0};
+        if (p[i] < da || p[i] > a)
+            return {sostituto, i};
+        c = c << 6 | (p[i] & 0x3FU);
+        da = 0x80;
+        a = 0xBF;
+    }
+    return {c, lunga};
+}
+
+} // namespace utf
+
+// UTF-16 units from a console.
+class fonte16 {
+public:
+    fonte16() = default;
+    fonte16(const fonte16&) = delete;
+    fonte16& operator=(const fonte16&) = delete;
+    fonte16(fonte16&&) = delete;
+    fonte16& operator=(fonte16&&) = delete;
+    virtual ~fonte16() = default;
+    // As read(2), in units: the units read, 0 at the end, -1 with errno set.
+    virtual std::ptrdiff_t leggi(char16_t* dove, std::size_t quanti) = 0;
+};
+
+// A console's UTF-16 as UTF-8, with the console's own rules kept: a CR
+// before LF belongs to the line end, which is LF alone; Ctrl-Z ends the
+// input, as the console's byte interface and a text-mode file have it, and
+// what was typed before it on its line is the last line. A surrogate left
+// without its pair is U+FFFD.
+class fonte_utf8 final : public fonte {
+public:
+    // A held unit may give 3 bytes before the units of a read, which give
+    // up to 3 each; so leggi asks for (quanti - 3) / 3 units.
+    static constexpr std::size_t minimo = 6;
+
+    explicit fonte_utf8(fonte16& da)
+        : f(da)
+    {
+    }
+
+    // quanti is at least minimo.
+    std::ptrdiff_t leggi(char* dove, std::size_t quanti) override
+    {
+        const std::size_t k = (quanti - 3) / 3;
+        if (unita.size() < k)
+            unita.resize(k);
+        char* q = dove;
+        while (q == dove && !finita) {
+            const std::ptrdiff_t r = f.leggi(unita.data(), k);
+            if (r < 0)
+                return -1;
+            if (r == 0)
+                q = chiudi(q);
+            for (std::size_t i = 0; i < static_cast<std::size_t>(r) && !finita; ++i)
+                q = converti(q, unita[i]);
+        }
+        return q - dove;
+    }
+
+    bool console() override { return true; }
+    long long rimanenti() override { return -1; }
+
+private:
+    char* converti(char* q, char16_t u)
+    {
+        if (alto_in_attesa != 0) {
+            const char32_t a = alto_in_attesa;
+            alto_in_attesa = 0;
+            if (utf::basso(u))
+                return utf::metti(q, 0x10000 + ((a - 0xD800) << 10) + (u - 0xDC00U));
+            q = utf::metti(q, utf::sostituto);
+        }
+        if (cr_in_attesa) {
+            cr_in_attesa = false;
+            if (u == '\n')
+                return utf::metti(q, u);
+            *q++ = '\r';
+        }
+        if (u == 0x1A)
+            return chiudi(q);
+        if (u == '\r')
+            cr_in_attesa = true;
+        else if (utf::alto(u))
+            alto_in_attesa = u;
+        else
+            q = utf::metti(q, utf::basso(u) ? utf::sostituto : u);
+        return q;
+    }
+
+    // The end of the input: what is held goes out as it stands.
+    char* chiudi(char* q)
+    {
+        if (alto_in_attesa != 0)
+            q = utf::metti(q, utf::sostituto);
+        if (cr_in_attesa)
+            *q++ = '\r';
+        alto_in_attesa = 0;
+        cr_in_attesa = false;
+        finita = true;
+        return q;
+    }
+
+    fonte16& f;
+    std::vector<char16_t> unita;
+    char16_t alto_in_attesa = 0;
+    bool cr_in_attesa = false;
+    bool finita = false;
+};
+
+// Where UTF-16 goes: a console's screen.
+class uscita16 {
+public:
+    uscita16() = default;
+    uscita16(const uscita16&) = delete;
+    uscita16& operator=(const uscita16&) = delete;
+    uscita16(uscita16&&) = delete;
+    uscita16& operator=(uscita16&&) = delete;
+    virtual ~uscita16() = default;
+    // Writes all of it; false when it could not.
+    virtual bool scrivi(const char16_t* da, std::size_t quanti) = 0;
+};
+
+// UTF-8 put in it reaches the screen as UTF-16, each LF as CR LF, as a
+// text-mode stream writes it. A console of the XP and 7 generation fails a
+// single write over 64 KiB for lack of memory, so the screen gets pieces of
+// at most pezzo units, and none of them splits a character.
+class scrittore_utf16 final : public std::streambuf {
+public:
+    static constexpr std::size_t pezzo = 8192;
+
+    explicit scrittore_utf16(uscita16& a)
+        : u(a)
+    {
+        setp(buf, buf + sizeof buf);
+    }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!svuota())
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+
+    int sync() override { return svuota() ? 0 : -1; }
+
+private:
+    // Writes the characters in the buffer; the start of one that is cut
+    // short stays there for the bytes that complete it.
+    bool svuota()
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(pbase());
+        const auto n = static_cast<std::size_t>(pptr() - pbase());
+        unita.clear();
+        std::size_t i = 0;
+        while (i < n) {
+            const utf::lettera l = utf::prendi(p + i, n - i);
+            if (l.lunga == 0)
+                break;
+            i += l.lunga;
+            if (l.c == '\n')
+                unita.push_back(u'\r');
+            if (l.c >= 0x10000) {
+                unita.push_back(static_cast<char16_t>(0xD800 + ((l.c - 0x10000) >> 10)));
+                unita.push_back(static_cast<char16_t>(0xDC00 + ((l.c - 0x10000) & 0x3FF)));
+            } else {
+                unita.push_back(static_cast<char16_t>(l.c));
+            }
+        }
+        std::copy(pbase() + i, pptr(), buf);
+        setp(buf, buf + sizeof buf);
+        pbump(static_cast<int>(n - i));
+        for (std::size_t da = 0; da < unita.size();) {
+            std::size_t k = std::min(pezzo, unita.size() - da);
+            if (k < unita.size() - da && utf::alto(unita[da + k - 1]))
+                --k;
+            if (!u.scrivi(unita.data() + da, k))
+                return false;
+            da += k;
+        }
+        return true;
+    }
+
+    uscita16& u;
+    char buf[2 * pezzo];
+    std::u16string unita;
+};
+
+#ifdef _WIN32
+inline bool in_console(DWORD quale)
+{
+    DWORD modo = 0;
+    return GetConsoleMode(GetStdHandle(quale), &modo) != 0;
+}
+
+class tastiera final : public fonte16 {
+public:
+    std::ptrdiff_t leggi(char16_t* dove, std::size_t quanti) override
+    {
+        DWORD letti = 0;
+        const auto chiesti = static_cast<DWORD>(std::min<std::size_t>(quanti, 0x7FFFFFFF));
+        if (ReadConsoleW(GetStdHandle(STD_INPUT_HANDLE), dove, chiesti, &letti, nullptr) == 0) {
+            // Also what a console of the XP and 7 generation says to a
+            // read it cannot buffer: the reader halves it then.
+            errno = GetLastError() == ERROR_NOT_ENOUGH_MEMORY ? ENOMEM : EIO;
+            return -1;
+        }
+        return static_cast<std::ptrdiff_t>(letti);
+    }
+};
+
+class schermo final : public uscita16 {
+public:
+    bool scrivi(const char16_t* da, std::size_t quanti) override
+    {
+        const HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
+        while (quanti > 0) {
+            DWORD scritti = 0;
+            if (WriteConsoleW(h, da, static_cast<DWORD>(quanti), &scritti, nullptr) == 0
+                || scritti == 0)
+                return false;
+            da += scritti;
+            quanti -= scritti;
+        }
+        return true;
+    }
+};
+#endif
+
+// Standard input and output as the program uses them. On Windows, when
+// standard input is a console, it is read in UTF-16, and so is standard
+// output written when it is a console too; a standard output redirected to
+// a file or a pipe gets the UTF-8 bytes.
+class console {
+public:
+    console()
+    {
+#ifdef _WIN32
+        if (!in_console(STD_INPUT_HANDLE))
+            return;
+        da = &unicode;
+        if (in_console(STD_OUTPUT_HANDLE))
+            prima = std::cout.rdbuf(&scrittore);
+#endif
+    }
+
+    console(const console&) = delete;
+    console& operator=(const console&) = delete;
+    console(console&&) = delete;
+    console& operator=(console&&) = delete;
+
+    ~console()
+    {
+#ifdef _WIN32
+        if (prima != nullptr) {
+            std::cout.flush();
+            std::cout.rdbuf(prima);
+        }
+#endif
+    }
+
+    fonte& ingresso()
+    {
+        return *da;
+    }
+
+private:
+    ingresso_standard standard;
+    fonte* da = &standard;
+#ifdef _WIN32
+    tastiera tasti;
+    fonte_utf8 unicode {tasti};
+    schermo video;
+    scrittore_utf16 scrittore {video};
+    std::streambuf* prima = nullptr;
+#endif
+};
+
+// A console that the program has to itself, as when it is started from
+// Explorer, closes the moment the program ends, and the answer with it. There
+// the program asks for Enter before it goes; wherever else it runs (streams
+// redirected, or a console shared with a shell) nothing changes.
+#ifdef _WIN32
+inline bool console_propria()
+{
+    DWORD processi[2];
+    return GetConsoleProcessList(processi, 2) == 1 && in_console(STD_INPUT_HANDLE)
+        && in_console(STD_OUTPUT_HANDLE);
+}
+
+// Reads the console itself: the end of the dialogue's input is no end of the
+// console's, and a line typed ahead is not the Enter asked for.
+inline void pausa()
+{
+    if (!console_propria())
+        return;
+    const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    FlushConsoleInputBuffer(in);
+    std::cout << "premi invio per chiudere" << std::endl;
+    char c[64];
+    DWORD letti = 0;
+    while (ReadFile(in, c, sizeof c, &letti, nullptr) != 0 && letti > 0
+        && std::memchr(c, '\n', letti) == nullptr) { }
+}
+#else
+inline void pausa() { }
+#endif
+
+#endif

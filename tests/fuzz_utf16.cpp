@@ -1,0 +1,111 @@
+// libFuzzer target: UTF-16 from a console, read in random splits into
+// buffers of a random size, must give the UTF-8 of one read of the whole;
+// that UTF-8, written out in random pieces, must reach the screen as when
+// written at once.
+// The input's first byte gives the buffer, the next the count of reads
+// that follow as a byte each, then the units, two bytes each.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "console.h"
+
+namespace {
+
+class tasti final : public fonte16 {
+public:
+    std::u16string dati;
+    std::vector<std::size_t> pezzi;
+
+    std::ptrdiff_t leggi(char16_t* dove, std::size_t quanti) override
+    {
+        std::size_t k = std::min(dati.size() - pos, quanti);
+        if (prossimo < pezzi.size())
+            k = std::min(k, pezzi[prossimo++]);
+        dati.copy(dove, k, pos);
+        pos += k;
+        return static_cast<std::ptrdiff_t>(k);
+    }
+
+private:
+    std::size_t pos = 0;
+    std::size_t prossimo = 0;
+};
+
+std::string leggi_tutto(tasti& t, std::size_t quanti)
+{
+    fonte_utf8 f(t);
+    std::vector<char> buf(quanti);
+    std::string r;
+    for (;;) {
+        const std::ptrdiff_t k = f.leggi(buf.data(), quanti);
+        if (k < 0 || static_cast<std::size_t>(k) > quanti)
+            std::abort();
+        if (k == 0)
+            return r;
+        r.append(buf.data(), static_cast<std::size_t>(k));
+    }
+}
+
+class video final : public uscita16 {
+public:
+    std::u16string visto;
+
+    bool scrivi(const char16_t* da, std::size_t quanti) override
+    {
+        if (quanti > scrittore_utf16::pezzo || (quanti > 0 && utf::alto(da[quanti - 1])))
+            std::abort();
+        visto.append(da, quanti);
+        return true;
+    }
+};
+
+std::u16string mostra(const std::string& testo, const std::vector<std::size_t>& pezzi)
+{
+    video v;
+    {
+        scrittore_utf16 w(v);
+        std::ostream o(&w);
+        std::size_t da = 0;
+        for (const std::size_t p : pezzi) {
+            const std::size_t k = std::min(p, testo.size() - da);
+            o.write(testo.data() + da, static_cast<std::streamsize>(k)) << std::flush;
+            da += k;
+        }
+        o.write(testo.data() + da, static_cast<std::streamsize>(testo.size() - da)) << std::flush;
+    }
+    return v.visto;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n)
+{
+    if (n < 2)
+        return 0;
+    const std::size_t quanti = fonte_utf8::minimo + dati[0];
+    const std::size_t letture = std::min<std::size_t>(dati[1], n - 2);
+    std::vector<std::size_t> pezzi;
+    for (std::size_t i = 0; i < letture; ++i)
+        pezzi.push_back(std::size_t {1} + dati[2 + i]);
+    std::u16string unita;
+    for (std::size_t i = 2 + letture; i + 1 < n; i += 2)
+        unita += static_cast<char16_t>(dati[i] | dati[i + 1] << 8);
+
+    tasti intero;
+    intero.dati = unita;
+    const std::string voluto = leggi_tutto(intero, 3 * unita.size() + fonte_utf8::minimo);
+    tasti spezzato;
+    spezzato.dati = unita;
+    spezzato.pezzi = pezzi;
+    if (leggi_tutto(spezzato, quanti) != voluto)
+        std::abort();
+
+    if (mostra(voluto, pezzi) != mostra(voluto, {}))
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,306 @@
+// The console's UTF-16 against scripted consoles: what is typed, split into
+// reads in every way, arrives as UTF-8 under the console's rules; a console
+// that refuses large reads; and UTF-8 written out reaches the screen in
+// pieces that split no character.
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <iostream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "console.h"
+
+namespace {
+
+constexpr std::size_t tutto = static_cast<std::size_t>(-1);
+
+// Units handed out as a script says.
+class tasti final : public fonte16 {
+public:
+    std::u16string dati;
+    std::vector<std::size_t> pezzi; // the size of each read in turn; then as asked
+    std::size_t soglia = tutto; // a request above it fails for lack of memory
+    int senza_memoria = 0;
+    std::size_t pos = 0;
+
+    std::ptrdiff_t leggi(char16_t* dove, std::size_t quanti) override
+    {
+        if (quanti > soglia) {
+            ++senza_memoria;
+            errno = ENOMEM;
+            return -1;
+        }
+        std::size_t k = std::min(dati.size() - pos, quanti);
+        if (prossimo < pezzi.size())
+            k = std::min(k, pezzi[prossimo++]);
+        dati.copy(dove, k, pos);
+        pos += k;
+        return static_cast<std::ptrdiff_t>(k);
+    }
+
+private:
+    std::size_t prossimo = 0;
+};
+
+int errori = 0;
+
+std::string mostra(const std::string& s)
+{
+    static const char cifre[] = "0123456789abcdef";
+    std::string r;
+    for (const char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7f) {
+            r += c;
+        } else {
+            r += "\\x";
+            r += cifre[u >> 4];
+            r += cifre[u & 15];
+        }
+    }
+    return r;
+}
+
+void sbaglia(const std::string& caso, const std::string& cosa)
+{
+    std::cerr << caso << ": " << cosa << '\n';
+    ++errori;
+}
+
+// All that the source gives, read quanti bytes at a time, up to its end;
+// then two more reads, which must find the end too.
+std::string tutta(tasti& t, std::size_t quanti, const std::string& caso)
+{
+    fonte_utf8 f(t);
+    std::string r;
+    std::vector<char> buf(quanti);
+    for (;;) {
+        const std::ptrdiff_t k = f.leggi(buf.data(), quanti);
+        if (k < 0) {
+            sbaglia(caso, "read error");
+            return r;
+        }
+        if (k == 0)
+            break;
+        if (static_cast<std::size_t>(k) > quanti)
+            sbaglia(caso, "a read overflows its buffer");
+        r.append(buf.data(), static_cast<std::size_t>(k));
+    }
+    const std::size_t letti = t.pos;
+    if (f.leggi(buf.data(), quanti) != 0 || f.leggi(buf.data(), quanti) != 0)
+        sbaglia(caso, "input after its end");
+    // cppcheck-suppress knownConditionTrueFalse ; f reads t
+    if (t.pos != letti)
+        sbaglia(caso, "the console read after the end of the input");
+    return r;
+}
+
+struct caso {
+    const char* nome;
+    std::u16string dati;
+    std::string voluti;
+};
+
+// Typed, and what the reader gets.
+const caso casi[] = {
+    {"lines", u"ab\r\ncd\r\n", "ab\ncd\n"},
+    {"lone CR kept", u"x\r\ry\r\n\r", "x\r\ry\n\r"},
+    {"LF alone", u"a\nb", "a\nb"},
+    {"two, three and four bytes", u"\u00e8\u20ac\U0001F600\r\n",
+        "\xc3\xa8\xe2\x82\xac\xf0\x9f\x98\x80\n"},
+    {"Ctrl-Z at the start of a line", u"ab\r\n\x1a\r\ncd\r\n", "ab\n"},
+    {"Ctrl-Z alone", u"\x1a\r\n", ""},
+    {"Ctrl-Z inside a line",
+        u"ab\x1a"
+        u"cd\r\n",
+        "ab"},
+    {"Ctrl-Z after a CR", u"a\r\x1a", "a\r"},
+    {"unpaired high surrogate",
+        u"\xd800"
+        u"a\xd800\r\n\xd800",
+        "\xef\xbf\xbd"
+        "a\xef\xbf\xbd\n\xef\xbf\xbd"},
+    {"unpaired low surrogate", u"\xdc00\xd83d\xde00\xde00",
+        "\xef\xbf\xbd\xf0\x9f\x98\x80\xef\xbf\xbd"},
+    {"two high surrogates, then a low one", u"\xd83d\xd83d\xde00", "\xef\xbf\xbd\xf0\x9f\x98\x80"},
+    {"high surrogate before Ctrl-Z", u"\xd83d\x1a", "\xef\xbf\xbd"},
+};
+
+// Every split of each script into reads, and the smallest buffer.
+void spezzature()
+{
+    for (const caso& c : casi) {
+        const std::size_t n = c.dati.size();
+        for (std::size_t tagli = 0; tagli < (std::size_t {1} << n) / 2; ++tagli) {
+            tasti t;
+            t.dati = c.dati;
+            std::size_t ultimo = 0;
+            for (std::size_t i = 1; i <= n; ++i) {
+                if (i == n || ((tagli >> (i - 1)) & 1U) != 0) {
+                    t.pezzi.push_back(i - ultimo);
+                    ultimo = i;
+                }
+            }
+            const std::string nome = std::string(c.nome) + ", split " + std::to_string(tagli);
+            const std::string avuti = tutta(t, 64, nome);
+            if (avuti != c.voluti) {
+                sbaglia(nome, "got \"" + mostra(avuti) + "\"");
+                break;
+            }
+        }
+        tasti t;
+        t.dati = c.dati;
+        const std::string avuti = tutta(t, fonte_utf8::minimo, c.nome);
+        if (avuti != c.voluti)
+            sbaglia(std::string(c.nome) + ", one unit a read", "got \"" + mostra(avuti) + "\"");
+    }
+}
+
+// Lines of three-byte letters, longer than a read, through the reader, from
+// a console that refuses requests above soglia units: the reads halve and
+// stay at the first size that passes; below the reader's floor the refusal
+// is a read error.
+void console_piccola()
+{
+    struct prova {
+        std::size_t soglia;
+        std::size_t richiesta; // bytes; lettore::blocco is 21844 units
+        int rifiuti;
+    };
+    const std::u16string lunga(3000, u'\u20ac');
+    std::string voluta;
+    for (std::size_t i = 0; i < lunga.size(); ++i)
+        voluta += "\xe2\x82\xac";
+    for (const prova p : {prova {tutto, lettore::blocco, 0}, prova {21844, lettore::blocco, 0},
+             prova {10000, 16384, 2}, prova {169, 512, 7}}) {
+        tasti t;
+        t.dati = lunga;
+        t.dati += u"\r\n";
+        t.dati += t.dati;
+        t.soglia = p.soglia;
+        fonte_utf8 f(t);
+        lettore l(f);
+        const std::string nome = "console taking at most " + std::to_string(p.soglia) + " units";
+        try {
+            std::string riga;
+            for (int i = 0; i < 2; ++i) {
+                l.leggi(riga);
+                if (riga != voluta)
+                    sbaglia(nome,
+                        "line " + std::to_string(i) + " of " + std::to_string(riga.size())
+                            + " bytes");
+            }
+        } catch (const errore_lettura&) {
+            sbaglia(nome, "read error");
+        }
+        if (l.richiesta() != p.richiesta)
+            sbaglia(nome, "reads of " + std::to_string(l.richiesta()));
+        if (t.senza_memoria != p.rifiuti)
+            sbaglia(nome, std::to_string(t.senza_memoria) + " requests refused");
+    }
+    tasti t;
+    t.dati = u"a\r\n";
+    t.soglia = 168;
+    fonte_utf8 f(t);
+    lettore l(f);
+    try {
+        std::string riga;
+        l.leggi(riga);
+        sbaglia("console refusing even the smallest read", "no read error");
+    } catch (const errore_lettura&) {
+    }
+}
+
+// Keeps each piece written.
+class video final : public uscita16 {
+public:
+    std::vector<std::u16string> pezzi;
+    bool rotto = false;
+
+    bool scrivi(const char16_t* da, std::size_t quanti) override
+    {
+        if (rotto)
+            return false;
+        pezzi.emplace_back(da, quanti);
+        return true;
+    }
+};
+
+struct scrittura {
+    const char* nome;
+    std::vector<std::string> pezzi; // written in turn, each flushed
+    std::u16string voluto;
+};
+
+std::u16string ripeti(const std::u16string& s, std::size_t volte)
+{
+    std::u16string r;
+    for (std::size_t i = 0; i < volte; ++i)
+        r += s;
+    return r;
+}
+
+std::string ripeti(const std::string& s, std::size_t volte)
+{
+    std::string r;
+    for (std::size_t i = 0; i < volte; ++i)
+        r += s;
+    return r;
+}
+
+void scritture()
+{
+    const scrittura casi_scritti[] = {
+        {"a line", {"ciao \xc3\xa8\n"}, u"ciao \u00e8\r\n"},
+        {"a character cut by a flush", {"a\xf0\x9f", "\x98\x80", "\n"}, u"a\U0001F600\r\n"},
+        {"bytes that are no character", {"\xff\xc3(\xe2\x82\n\xed\xa0\x80\xc0\xaf"},
+            u"\ufffd\ufffd(\ufffd\r\n\ufffd\ufffd\ufffd\ufffd\ufffd"},
+        // A piece of 8192 units would end inside the first pair.
+        {"a long line of pairs", {ripeti("x", 8191) + ripeti("\xf0\x9f\x98\x80", 20000) + "\n"},
+            ripeti(u"x", 8191) + ripeti(u"\U0001F600", 20000) + u"\r\n"},
+        {"a long line of ASCII", {ripeti("ab\n", 12000)}, ripeti(u"ab\r\n", 12000)},
+    };
+    for (const scrittura& s : casi_scritti) {
+        video v;
+        scrittore_utf16 w(v);
+        std::ostream o(&w);
+        for (const std::string& p : s.pezzi)
+            o << p << std::flush;
+        std::u16string avuto;
+        for (const std::u16string& p : v.pezzi) {
+            if (p.size() > scrittore_utf16::pezzo)
+                sbaglia(s.nome, "a piece of " + std::to_string(p.size()) + " units");
+            if (!p.empty() && (utf::alto(p.back()) || utf::basso(p.front())))
+                sbaglia(s.nome, "a piece splits a character");
+            avuto += p;
+        }
+        if (avuto != s.voluto)
+            sbaglia(s.nome,
+                "the screen got " + std::to_string(avuto.size()) + " units, want "
+                    + std::to_string(s.voluto.size()));
+        if (!o)
+            sbaglia(s.nome, "the stream failed");
+    }
+
+    video v;
+    v.rotto = true;
+    scrittore_utf16 w(v);
+    std::ostream o(&w);
+    if (o << "a" << std::endl)
+        sbaglia("a screen that cannot be written", "the stream did not fail");
+}
+
+} // namespace
+
+int main()
+{
+    spezzature();
+    console_piccola();
+    scritture();
+    if (errori != 0)
+        return 1;
+    std::cout << "the console's UTF-16 comes and goes whole on every script\n";
+    return 0;
+}
