@@ -21,6 +21,7 @@ import time
 P1 = "inserisci la prima parola"
 P2 = "inserisci la parola da cercare"
 FOUND = " e' contenuta in "
+NOT_FOUND = " non e' contenuta in "
 PAUSE = "premi invio per chiudere"
 TIMEOUT = 60
 
@@ -85,6 +86,9 @@ def pty_end_of_input(cmd):
 # Under wine: tmux, a server of the test's own.
 
 class Tmux:
+    # The terminal speaks UTF-8, and so does wine to it.
+    ENV = dict(os.environ, LC_ALL="C.UTF-8")
+
     def __init__(self, folder, command):
         self.sock = os.path.join(folder, "tmux")
         conf = os.path.join(folder, "tmux.conf")
@@ -93,8 +97,9 @@ class Tmux:
         self.tmux("-f", conf, "new-session", "-d", "-x", "160", "-y", "50", command)
 
     def tmux(self, *args):
-        return subprocess.run(["tmux", "-S", self.sock] + list(args), check=True,
-                              stdout=subprocess.PIPE, stdin=subprocess.DEVNULL).stdout.decode()
+        return subprocess.run(["tmux", "-u", "-S", self.sock] + list(args), check=True,
+                              stdout=subprocess.PIPE, stdin=subprocess.DEVNULL,
+                              env=self.ENV).stdout.decode()
 
     def screen(self):
         """The lines shown since the start, scrolled off or not, but for
@@ -103,9 +108,12 @@ class Tmux:
         return [line.rstrip() for line in lines if not line.startswith("Pane is dead")]
 
     def type(self, text):
-        # tmux takes about a thousand bytes per send-keys.
-        for i in range(0, len(text), 1000):
-            self.tmux("send-keys", "-l", text[i : i + 1000])
+        """At a person's pace: wine's console turns a burst of input cut
+        inside a UTF-8 sequence into two U+FFFD."""
+        for i in range(0, len(text), 500):
+            if i:
+                time.sleep(0.05)
+            self.tmux("send-keys", "-l", text[i : i + 500])
 
     def enter(self):
         self.tmux("send-keys", "Enter")
@@ -166,16 +174,21 @@ def check_status(t, want):
         fail(f"exit status {status}, want {want}")
 
 
-DIALOGUE = [P1, "ciao mondo", P2, "mondo", "mondo" + FOUND + "ciao mondo"]
+def dialogue(text, word, found=True):
+    """The screen of a whole dialogue."""
+    return [P1, text, P2, word, word + (FOUND if found else NOT_FOUND) + text]
 
 
-def type_dialogue(t):
+DIALOGUE = dialogue("ciao mondo", "mondo")
+
+
+def type_dialogue(t, text="ciao mondo", word="mondo"):
     """Answers each prompt once it is on the screen."""
     t.wait_screen([P1])
-    t.type("ciao mondo")
+    t.type(text)
     t.enter()
-    t.wait_screen([P1, "ciao mondo", P2])
-    t.type("mondo")
+    t.wait_screen([P1, text, P2])
+    t.type(word)
     t.enter()
 
 
@@ -193,24 +206,42 @@ def console_own(cmd):
     at_console(lambda _: quoted(cmd), test)
 
 
-def console_shared(cmd):
-    """Under cmd the console is shared with a shell: no pause."""
+def under_cmd(cmd, line, text, word, found=True):
+    """Typed under cmd /c LINE, where the console is shared with a shell:
+    the answer and what the screen shows, and no pause."""
     wine, exe = cmd[0], cmd[1]
     def test(t, _):
-        type_dialogue(t)
+        type_dialogue(t, text, word)
         check_status(t, 0)
-        if shown(t.screen()) != DIALOGUE:
+        if shown(t.screen()) != dialogue(text, word, found):
             fail("the screen shows:\n" + "\n".join(t.screen()))
     command = "cd " + quoted([os.path.dirname(exe)]) + " && exec " + quoted(
-        [wine, "cmd", "/c", os.path.basename(exe)])
+        [wine, "cmd", "/c", line])
     at_console(lambda _: command, test)
 
 
-def console_long_line(cmd):
-    """A line typed longer than any one read arrives whole; with standard
-    output a file there is no pause, and the file holds the three lines."""
-    text = "".join("abcdefghij"[i % 10] for i in range(20000))
-    word = "jab"
+def console_shared(cmd):
+    under_cmd(cmd, os.path.basename(cmd[1]), "ciao mondo", "mondo")
+
+
+def console_unicode(cmd):
+    """Letters that code page 437 lacks are compared and shown as typed; in
+    it both would be '?', and the word found."""
+    exe = os.path.basename(cmd[1])
+    under_cmd(cmd, exe, "λόγος città", "ψ", found=False)
+    under_cmd(cmd, exe, "λόγος città", "όγ")
+
+
+def console_utf8_codepage(cmd):
+    """Under code page 65001 a console's bytes give a NUL for each letter
+    past ASCII, and città would hold cittù."""
+    under_cmd(cmd, "chcp 65001 >nul & " + os.path.basename(cmd[1]), "città", "cittù",
+              found=False)
+
+
+def to_file(cmd, text, word, found=True):
+    """Typed with standard output a file: there is no pause, and the file
+    holds the three lines, in UTF-8 with CR LF line ends."""
     def test(t, folder):
         t.wait_ready()
         t.type(text)
@@ -220,16 +251,31 @@ def console_long_line(cmd):
         check_status(t, 0)
         with open(os.path.join(folder, "out"), "rb") as f:
             got = f.read()
-        want = (P1 + "\r\n" + P2 + "\r\n" + word + FOUND + text + "\r\n").encode()
+        verb = FOUND if found else NOT_FOUND
+        want = (P1 + "\r\n" + P2 + "\r\n" + word + verb + text + "\r\n").encode()
         if got != want:
             fail(f"standard output holds {len(got)} bytes: {got[:80]!r}...{got[-40:]!r}")
     at_console(lambda folder: "exec " + quoted(cmd) + " > " + quoted([os.path.join(folder, "out")]),
                test)
 
 
+def console_long_line(cmd):
+    """A line typed longer than any one read arrives whole."""
+    to_file(cmd, "".join("abcdefghij"[i % 10] for i in range(20000)), "jab")
+
+
+def console_unicode_file(cmd):
+    """What the console cannot draw, a character past the BMP, reaches a
+    file whole; so does a long line of two-byte letters."""
+    to_file(cmd, "a😀b città", "😀")
+    to_file(cmd, "àè" * 6000, "èè", found=False)
+
+
 NATIVE = {"pty-dialogue": pty_dialogue, "pty-end-of-input": pty_end_of_input}
 WINE = {"console-own": console_own, "console-shared": console_shared,
-        "console-long-line": console_long_line}
+        "console-long-line": console_long_line, "console-unicode": console_unicode,
+        "console-utf8-codepage": console_utf8_codepage,
+        "console-unicode-file": console_unicode_file}
 
 
 def main(argv):
