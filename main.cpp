@@ -42,6 +42,13 @@ static int fallisci(const char* cosa)
     return 1;
 }
 
+static int scritto()
+{
+    if (!cout.flush())
+        return fallisci("errore di scrittura dell'output");
+    return 0;
+}
+
 static int esegui()
 {
     stringhe s1;
@@ -54,13 +61,59 @@ static int esegui()
     } catch (const length_error&) {
         return fallisci("memoria esaurita");
     }
-    if (!cout.flush())
-        return fallisci("errore di scrittura dell'output");
-    return 0;
+    return scritto();
 }
 
-int main()
+// ASCII only: a console that is not read in UTF-16 shows these bytes in its
+// code page.
+static const char aiuto[]
+    = "uso: contiene [opzione]\n"
+      "chiede un testo, poi una parola, e dice in una riga se la parola e' contenuta\n"
+      "nel testo; ogni riga e' presa intera, spazi compresi\n"
+      "esempio: ciao mondo, Invio, mondo, Invio: \"mondo e' contenuta in ciao mondo\"\n"
+      "\n"
+      "opzioni:\n"
+#ifdef _WIN32
+      "  -h, --help, /?  mostra questo aiuto ed esce\n"
+      "  --version       mostra la versione ed esce\n"
+      "altri argomenti sono ignorati\n"
+      "\n"
+      "il manuale: LEGGIMI.txt, accanto a contiene.exe\n";
+#else
+      "  -h, --help  mostra questo aiuto ed esce\n"
+      "  --version   mostra la versione ed esce\n"
+      "altri argomenti sono ignorati\n"
+      "\n"
+      "il manuale: man contiene\n";
+#endif
+
+static const char versione[] = "contiene " CONTIENE_VERSIONE "\n"
+                               "Copyright (c) 2026 the contiene developers\n"
+                               "licenza MIT, senza alcuna garanzia\n";
+
+// A command's usual options, as its first argument. Any other argument is
+// ignored, as ever: callers may pass some and count on the dialogue.
+static const char* opzione(const string& a)
 {
+    if (a == "--help" || a == "-h")
+        return aiuto;
+#ifdef _WIN32
+    if (a == "/?")
+        return aiuto;
+#endif
+    if (a == "--version")
+        return versione;
+    return nullptr;
+}
+
+int main(int argc, char* argv[])
+{
+    if (argc > 1) {
+        if (const char* testo = opzione(argv[1])) {
+            cout << testo;
+            return scritto();
+        }
+    }
     const int esito = esegui();
     pausa();
     return esito;

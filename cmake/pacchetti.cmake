@@ -28,14 +28,20 @@ if(WIN32)
 else()
     include(GNUInstallDirs)
     find_program(GZIP gzip REQUIRED)
+    # The manual pages, English and Italian, carry the project's version.
+    configure_file(man/contiene.1.in man/man1/contiene.1 @ONLY)
+    configure_file(man/contiene.it.1.in man/it/man1/contiene.1 @ONLY)
+
     # Debian wants them compressed at the highest level, and with no name or
     # time stored in them, so that a rebuild gives the same bytes.
     set(compressi)
-    foreach(testo IN ITEMS "contiene.1;contiene.1" "CHANGELOG;changelog")
+    foreach(testo IN ITEMS "${PROJECT_BINARY_DIR}/man/man1/contiene.1;man1/contiene.1"
+            "${PROJECT_BINARY_DIR}/man/it/man1/contiene.1;it/man1/contiene.1"
+            "${PROJECT_SOURCE_DIR}/CHANGELOG;changelog")
         list(GET testo 0 da)
         list(GET testo 1 a)
         add_custom_command(OUTPUT ${a}.gz
-            COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/${da} ${a}
+            COMMAND ${CMAKE_COMMAND} -E copy ${da} ${a}
             COMMAND ${GZIP} -9nf ${a}
             DEPENDS ${da} VERBATIM)
         list(APPEND compressi ${PROJECT_BINARY_DIR}/${a}.gz)
@@ -58,7 +64,9 @@ else()
         "License: Expat\n ${testo}\n")
 
     install(TARGETS contiene RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(FILES ${PROJECT_BINARY_DIR}/contiene.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${PROJECT_BINARY_DIR}/man1/contiene.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${PROJECT_BINARY_DIR}/it/man1/contiene.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/it/man1)
     install(FILES README.md ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
     set(CPACK_GENERATOR TGZ DEB)

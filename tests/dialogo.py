@@ -2,11 +2,14 @@
 """Black-box tests of contiene: bytes on standard input, then the bytes on
 standard output and standard error and the exit status are checked.
 
-    dialogo.py --list                   one line per case: name, labels
-    dialogo.py [--crlf] CASE -- CMD...  run one case against CMD
+    dialogo.py --list     one line per case: name, labels
+    dialogo.py [--windows] [--project-version V] CASE -- CMD...
+                          run one case against CMD
 
---crlf expects the host's line ends to be CR LF on output (a text-mode
-console); the input bytes of every case are the same on every host.
+--windows expects the Windows build: its line ends are CR LF on output (a
+text-mode console), and /? asks for help; the input bytes of every case are
+the same on every host. --project-version gives the version that --version
+must print.
 """
 import os
 import resource
@@ -60,7 +63,14 @@ DIALOGUES = [
      b"a" * (4 << 20), b"a" * (1 << 20) + b"b", False),
 ]
 
-ARGS_IGNORED = ["mondo", "--help", "-"]
+# Set from the command line: the host, and the version that the program
+# must print.
+WINDOWS = False
+VERSION = None
+
+HELP = b"uso: contiene [opzione]"
+# Only the first argument is an option, and only in these spellings.
+ARGS_IGNORED = [["mondo", "--help", "-"], ["--helpme"], ["-H"], ["--version=1"], ["-"]]
 
 
 def expected_output(text, word, found, eol):
@@ -153,6 +163,47 @@ def memory_exhausted(cmd, eol):
         status, out, err = run(cmd, f, preexec=preexec)
     check("stdout", out, P1 + eol)
     failure("memory exhausted", status, err, NO_MEMORY, eol)
+
+
+def options():
+    """Each option and the first line it answers with."""
+    r = [(["--help"], HELP), (["-h"], HELP), (["--version"], b"contiene " + VERSION.encode())]
+    if WINDOWS:
+        r.append((["/?"], HELP))
+    return r
+
+
+def answers_options(cmd, eol):
+    """Each option answers at once, with standard input a pipe held open:
+    a program that waited for a line would never end."""
+    for args, first in options():
+        proc = subprocess.Popen(cmd + args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE)
+        try:
+            status = proc.wait(TIMEOUT)  # what it writes fits in a pipe
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+            sys.exit(f"{args}: still running after {TIMEOUT} s, waiting for input")
+        out, err = proc.stdout.read(), proc.stderr.read()
+        proc.stdin.close()
+        check(f"{args}: the first line", out.split(eol)[0], first)
+        check(f"{args}: the last line end", out[-len(eol):], eol)
+        check(f"{args}: stderr", err, b"")
+        check_status(f"{args}", status, 0)
+
+
+def options_write_error(cmd, eol):
+    for args, _ in options():
+        with open("/dev/full", "wb") as full:
+            status, _, err = run(cmd, subprocess.PIPE, stdout=full, args=args)
+        failure(f"{args} to /dev/full", status, err, WRITE_ERROR, eol)
+
+
+def args_ignored(cmd, eol):
+    ignored = ARGS_IGNORED if WINDOWS else ARGS_IGNORED + [["/?"]]
+    for args in ignored:
+        dialogue(cmd, eol, b"ciao mondo\nmondo\n", b"ciao mondo", b"mondo", True, args)
 
 
 def emulated(cmd):
@@ -261,8 +312,9 @@ def line_800m(cmd, eol):
 # name: (function, labels). Labels: limit, the address space is limited;
 # large, gigabytes and seconds; address-space, more than 2 GiB of it.
 SPECIAL = {
-    "args-ignored": (lambda cmd, eol: dialogue(cmd, eol, b"ciao mondo\nmondo\n", b"ciao mondo",
-                                               b"mondo", True, ARGS_IGNORED), []),
+    "args-ignored": (args_ignored, []),
+    "options": (answers_options, []),
+    "options-write-error": (options_write_error, []),
     "interactive": (interactive, []),
     "stdin-directory": (stdin_directory, []),
     "stdin-closed": (stdin_closed, []),
@@ -287,10 +339,16 @@ def main(argv):
         for name, (_, labels) in table.items():
             print(name, ",".join(labels) or "-")
         return
+    global WINDOWS, VERSION
     eol = b"\n"
-    if argv and argv[0] == "--crlf":
-        eol = b"\r\n"
-        argv = argv[1:]
+    while argv and argv[0] in ("--windows", "--project-version"):
+        if argv[0] == "--windows":
+            WINDOWS = True
+            eol = b"\r\n"
+            argv = argv[1:]
+        else:
+            VERSION = argv[1]
+            argv = argv[2:]
     if len(argv) < 3 or argv[1] != "--" or argv[0] not in table:
         sys.exit(__doc__)
     table[argv[0]][0](argv[2:], eol)
