@@ -2,7 +2,8 @@
 // without one: every text and word up to a few bytes over small alphabets;
 // periodic and nearly periodic words in texts built from them; words of the
 // bytes 00, 7f, 80 and ff in the last windows of a text; and texts long
-// enough for the filter to step aside before the word comes.
+// enough for the filter to go deeper, or step aside, before the word comes;
+// and each way of the filter's scan against the plainest.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -43,11 +44,15 @@ struct percorso {
 std::vector<percorso> percorsi()
 {
     // The program's own choice is one of these.
-    std::vector<percorso> r {{via::nessuna, "no filter"}, {via::otto, "eight at a time"}};
-#ifdef CONTIENE_X86
-    if (cerca_dettagli::ha_sse2())
-        r.push_back({via::sse2, "SSE2"});
-#endif
+    std::vector<percorso> r;
+    for (const percorso p :
+        {percorso {via::nessuna, "no filter"}, percorso {via::otto, "eight at a time"},
+            percorso {via::sse2, "SSE2"}, percorso {via::avx2, "AVX2"}}) {
+        if (cerca_dettagli::ha(p.v))
+            r.push_back(p);
+        else
+            std::cout << "this processor has no " << p.nome << ": that way goes untested\n";
+    }
     return r;
 }
 
@@ -211,6 +216,70 @@ void ripiego()
     }
 }
 
+// Each way of scanning against the plain one, for every start, on texts of
+// two letters where windows pass often: lanes and tails of every width,
+// two, four and eight bytes, offsets that stand twice among them.
+void scansioni()
+{
+    using cerca_dettagli::filtro;
+    sequenza s;
+    for (int prova = 0; prova < 3000; ++prova) {
+        const std::size_t m = 1 + s.sotto(48);
+        const std::size_t n = m + s.sotto(200);
+        std::string testo(n, 'a');
+        for (char& c : testo)
+            c = "ab"[s.sotto(2)];
+        filtro f {};
+        f.quanti = std::size_t {2} << s.sotto(3);
+        for (std::size_t q = 0; q < f.quanti; ++q) {
+            f.o[q] = s.sotto(m);
+            f.b[q] = static_cast<unsigned char>("ab"[s.sotto(2)]);
+        }
+        const auto* t = reinterpret_cast<const unsigned char*>(testo.data());
+        const std::size_t ultima = n - m;
+        for (std::size_t j = 0; j <= ultima; ++j) {
+            const std::size_t voluto = cerca_dettagli::scorri_uno(t, j, ultima, f);
+            for (const percorso& p : tutti) {
+                if (p.v == via::nessuna)
+                    continue;
+                ++confronti;
+                const std::size_t avuto = cerca_dettagli::scorri(p.v, t, j, ultima, f);
+                if (avuto != voluto) {
+                    std::cerr << p.nome << ": " << f.quanti << " bytes, text \"" << testo
+                              << "\", word of " << m << ", from " << j << ": got " << avuto
+                              << ", want " << voluto << '\n';
+                    std::exit(1);
+                }
+            }
+        }
+    }
+}
+
+// Random texts over two and four letters, long enough for the filter to go
+// deeper and deeper, with words of every length about its depths found
+// nowhere, once, or only at the end.
+void profondi()
+{
+    sequenza s;
+    const std::size_t n = 1 << 16;
+    for (const std::string_view alfabeto : {"ab", "ACGT"}) {
+        std::string testo(n, ' ');
+        for (char& c : testo)
+            c = alfabeto[s.sotto(alfabeto.size())];
+        for (const std::size_t m : {2U, 3U, 4U, 5U, 7U, 8U, 9U, 15U, 16U, 17U, 40U}) {
+            std::string parola(m, ' ');
+            for (char& c : parola)
+                c = alfabeto[s.sotto(alfabeto.size())];
+            confronta(testo, parola);
+            for (const std::size_t dove : {n / 2, n - m - 1, n - m}) {
+                std::string t = testo;
+                t.replace(dove, m, parola);
+                confronta(t, parola);
+            }
+        }
+    }
+}
+
 } // namespace
 
 int main()
@@ -220,6 +289,8 @@ int main()
     periodici();
     ultime_finestre();
     ripiego();
+    scansioni();
+    profondi();
     std::cout << confronti << " searches agree with std::string_view::find\n";
     return 0;
 }

@@ -1,5 +1,5 @@
-// libFuzzer target: the search, by each of its filters and without one, must
-// give std::string_view::find's answer.
+// libFuzzer target: the search, by each way of its filter that the processor
+// has and without one, must give std::string_view::find's answer.
 // The input's first two bytes give the word's length; the word follows,
 // then the text.
 #include <cstddef>
@@ -20,11 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n)
     const std::string_view parola = resto.substr(0, lunga);
     const std::string_view testo = resto.substr(lunga);
     const std::size_t voluto = testo.find(parola);
-    if (cerca(testo, parola, via::nessuna) != voluto || cerca(testo, parola, via::otto) != voluto)
-        std::abort();
-#ifdef CONTIENE_X86
-    if (cerca(testo, parola, via::sse2) != voluto)
-        std::abort();
-#endif
+    for (const via v : {via::nessuna, via::otto, via::sse2, via::avx2})
+        if (cerca_dettagli::ha(v) && cerca(testo, parola, v) != voluto)
+            std::abort();
     return 0;
 }

@@ -1,0 +1,238 @@
+// The search alone against glibc's memmem, in one process, by turns, on
+// texts of many kinds; or one kind written out as the program's input.
+//
+//   ricerca [--mib N] [--runs N] [--via NAME] [KIND...]   the table
+//   ricerca --write KIND FILE [--mib N]                    text, LF, word, LF
+//
+// Each kind's word is absent from its text, so both searches read it all.
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cerca.h"
+
+namespace {
+
+struct ingresso {
+    std::string testo;
+    std::string parola;
+};
+
+std::string ripeti(const std::string& u, std::size_t n)
+{
+    std::string r;
+    r.reserve(n + u.size());
+    while (r.size() < n)
+        r += u;
+    r.resize(n);
+    return r;
+}
+
+std::string a_caso(const std::string& alfabeto, std::size_t n, std::mt19937_64& g)
+{
+    std::string r(n, ' ');
+    for (char& c : r)
+        c = alfabeto[g() % alfabeto.size()];
+    return r;
+}
+
+// The machine's licence texts, repeated.
+std::string licenze(std::size_t n)
+{
+    const char* nomi[] = {"Apache-2.0", "Artistic", "BSD", "GPL-2", "GPL-3", "LGPL-2.1", "LGPL-3",
+        "MPL-1.1", "MPL-2.0", "GFDL-1.3"};
+    std::string tutto;
+    for (const char* nome : nomi) {
+        std::ifstream f(std::string("/usr/share/common-licenses/") + nome, std::ios::binary);
+        std::ostringstream s;
+        s << f.rdbuf();
+        tutto += s.str();
+    }
+    if (tutto.empty()) {
+        std::cerr << "ricerca: no licence texts in /usr/share/common-licenses\n";
+        std::exit(2);
+    }
+    // One text per line, as the program reads it.
+    std::replace(tutto.begin(), tutto.end(), '\n', ' ');
+    return ripeti(tutto, n);
+}
+
+std::string tutti_i_byte()
+{
+    std::string r;
+    for (int c = 0; c < 256; ++c)
+        if (c != '\n')
+            r += static_cast<char>(c);
+    return r;
+}
+
+// name, maker of a text of n bytes and its word. The words of the periodic
+// kinds are made to defeat a filter of two of the word's bytes.
+using fabbrica = std::function<ingresso(std::size_t, std::mt19937_64&)>;
+const std::vector<std::pair<std::string, fabbrica>> tipi = {
+    {"letters",
+        [](std::size_t n, std::mt19937_64& g) {
+            return ingresso {a_caso("abcdefghijklmnopqrstuvwxyz ", n, g), a_caso("jkqwxyz", 12, g)};
+        }},
+    {"natural",
+        [](std::size_t n, std::mt19937_64&) {
+            return ingresso {licenze(n), "the licensor shall indemnify every other recipient"};
+        }},
+    {"one letter",
+        [](std::size_t n, std::mt19937_64&) {
+            return ingresso {licenze(n), std::string(40, 'e')};
+        }},
+    {"bytes",
+        [](std::size_t n, std::mt19937_64& g) {
+            const std::string b = tutti_i_byte();
+            return ingresso {a_caso(b, n, g), a_caso(b, 40, g)};
+        }},
+    {"a/b",
+        [](std::size_t n, std::mt19937_64& g) {
+            return ingresso {a_caso("ab", n, g), a_caso("ab", 40, g)};
+        }},
+    {"DNA",
+        [](std::size_t n, std::mt19937_64& g) {
+            return ingresso {a_caso("ACGT", n, g), a_caso("ACGT", 40, g)};
+        }},
+    {"protein",
+        [](std::size_t n, std::mt19937_64& g) {
+            const std::string p = "ACDEFGHIKLMNPQRSTVWY";
+            return ingresso {a_caso(p, n, g), a_caso(p, 40, g)};
+        }},
+    {"thrash",
+        [](std::size_t n, std::mt19937_64&) {
+            return ingresso {ripeti("ba", n), "bb" + std::string(996, 'a') + "ba"};
+        }},
+    {"mixed",
+        [](std::size_t n, std::mt19937_64&) {
+            const std::size_t r = 333;
+            return ingresso {
+                ripeti(ripeti("bab", 3 * (r - 1)) + "bb", n), ripeti("bab", 3 * r) + "b"};
+        }},
+    {"pair passes",
+        [](std::size_t n, std::mt19937_64&) {
+            return ingresso {std::string(n, 'z'), std::string(999, 'z') + "e"};
+        }},
+    {"every window",
+        [](std::size_t n, std::mt19937_64&) {
+            return ingresso {
+                std::string(n, 'a'), std::string(n / 4, 'a') + "b" + std::string(n / 4 - 2, 'a')};
+        }},
+    {"adversarial",
+        [](std::size_t n, std::mt19937_64&) {
+            return ingresso {std::string(n, 'a'), std::string(n / 2 - 1, 'a') + "b"};
+        }},
+};
+
+ingresso fai(const std::string& nome, std::size_t n)
+{
+    for (const auto& [tipo, f] : tipi) {
+        if (tipo == nome) {
+            std::mt19937_64 g(n);
+            ingresso i = f(n, g);
+            if (memmem(i.testo.data(), i.testo.size(), i.parola.data(), i.parola.size())
+                != nullptr) {
+                std::cerr << "ricerca: the word of " << nome << " is in its text\n";
+                std::exit(2);
+            }
+            return i;
+        }
+    }
+    std::cerr << "ricerca: no kind " << nome << '\n';
+    std::exit(2);
+}
+
+via via_di(const std::string& nome)
+{
+    const std::pair<const char*, via> vie[] = {{"auto", via::automatica}, {"none", via::nessuna},
+        {"eight", via::otto}, {"sse2", via::sse2}};
+    for (const auto& [n, v] : vie)
+        if (nome == n)
+            return v;
+    std::cerr << "ricerca: no way " << nome << '\n';
+    std::exit(2);
+}
+
+double secondi(const std::function<std::size_t()>& cerca_una, std::size_t& esito)
+{
+    const auto da = std::chrono::steady_clock::now();
+    esito = cerca_una();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - da).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::size_t mib = 16;
+    int giri = 9;
+    via v = via::automatica;
+    std::string scrivi;
+    std::vector<std::string> scelti;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--mib" && i + 1 < args.size())
+            mib = std::stoul(args[++i]);
+        else if (args[i] == "--runs" && i + 1 < args.size())
+            giri = std::stoi(args[++i]);
+        else if (args[i] == "--via" && i + 1 < args.size())
+            v = via_di(args[++i]);
+        else if (args[i] == "--write" && i + 2 < args.size())
+            scrivi = args[++i], scelti = {args[++i]};
+        else
+            scelti.push_back(args[i]);
+    }
+    const std::size_t n = mib << 20;
+    if (!scrivi.empty()) {
+        const ingresso i = fai(scrivi, n);
+        std::ofstream f(scelti[0], std::ios::binary);
+        f << i.testo << '\n' << i.parola << '\n';
+        return f.good() ? 0 : 1;
+    }
+    if (scelti.empty())
+        for (const auto& t : tipi)
+            scelti.push_back(t.first);
+
+    std::printf("search alone, ns per byte of a %zu MiB text, best of %d, by turns\n", mib, giri);
+    std::printf("| %-12s | %-8s | %-8s | %-15s |\n", "text", "cerca", "memmem", "cerca / memmem");
+    std::printf("|--------------|----------|----------|-----------------|\n");
+    for (const std::string& nome : scelti) {
+        const ingresso i = fai(nome, n);
+        const std::string_view t = i.testo;
+        const std::string_view p = i.parola;
+        double nostro = 1e9;
+        double loro = 1e9;
+        for (int g = 0; g < giri; ++g) {
+            std::size_t a = 0;
+            std::size_t b = 0;
+            nostro = std::min(nostro, secondi([&] { return cerca(t, p, v); }, a));
+            loro = std::min(loro,
+                secondi(
+                    [&] {
+                        const void* q = memmem(t.data(), t.size(), p.data(), p.size());
+                        return q == nullptr ? std::string_view::npos : 0;
+                    },
+                    b));
+            if (a != b) {
+                std::cerr << "ricerca: the searches disagree on " << nome << '\n';
+                return 1;
+            }
+        }
+        std::printf("| %-12s | %8.3f | %8.3f | %15.2f |\n", nome.c_str(), nostro * 1e9 / double(n),
+            loro * 1e9 / double(n), nostro / loro);
+    }
+    return 0;
+}

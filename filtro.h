@@ -1,0 +1,335 @@
+// The filter in front of the search: a window of the text whose bytes at a
+// few of the word's offsets differ from the word's there cannot hold it, so
+// the filter passes over such windows many at a time, one to a byte lane
+// (W. Mula, "SIMD-friendly algorithms for substring searching", compares
+// the word's first and last bytes so; here the bytes are rare ones, far
+// apart, and two, four or eight of them).
+#ifndef CONTIENE_FILTRO_H
+#define CONTIENE_FILTRO_H
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#define CONTIENE_X86 1
+#include <cpuid.h>
+#include <immintrin.h>
+// x86-64 always has SSE2; a 32-bit x86 may not, so there the vector code is
+// compiled for it apart and only run once the processor says it has it.
+// AVX2 is so everywhere.
+#ifdef __SSE2__
+#define CONTIENE_SSE2
+#else
+#define CONTIENE_SSE2 __attribute__((target("sse2")))
+#endif
+#define CONTIENE_AVX2 __attribute__((target("avx2")))
+#endif
+
+// How the filter tests windows. The program leaves it to the processor;
+// the tests force each in turn.
+enum class via {
+    automatica,
+    nessuna, // no filter: Two-Way alone
+    otto, // eight windows at a time, on any processor
+    sse2, // sixteen at a time, on x86 with SSE2
+    avx2, // thirty-two at a time, on x86 with AVX2
+};
+
+namespace cerca_dettagli {
+
+using std::size_t;
+
+// How often a byte turns up in ordinary text, 0 for the rarest. Text in
+// Italian or English, ASCII or UTF-8, is mostly lower-case letters and
+// spaces: the space first, then the letters in the order of their frequency
+// in both languages (e, a, i, o, n, t, r lead either; k, w, x, y are rare in
+// Italian), the commonest punctuation and the line end, capitals in the same
+// order, then digits and the rest of the punctuation. Control bytes and
+// bytes above 0x7f are the rarest: they stand alone or, in UTF-8, begin and
+// continue the few letters with accents.
+struct tabella_frequenze {
+    unsigned char di[256];
+};
+
+constexpr tabella_frequenze fai_frequenze()
+{
+    constexpr char comuni[] = " eaiontrlscdumpghvfbzqyjkxw,.'\n"
+                              "EAIONTRLSCDUMPGHVFBZQYJKXW0123456789-;:!?()\"/\t";
+    constexpr size_t quanti = sizeof comuni - 1;
+    tabella_frequenze f {};
+    for (size_t q = 0; q < quanti; ++q)
+        f.di[static_cast<unsigned char>(comuni[q])] = static_cast<unsigned char>(quanti - q);
+    return f;
+}
+
+inline constexpr tabella_frequenze frequenze = fai_frequenze();
+
+inline unsigned frequenza(unsigned char c)
+{
+    return frequenze.di[c];
+}
+
+// Bytes of the word at their offsets: a window whose bytes there differ
+// holds no occurrence. quanti is 2, 4 or 8; an offset may stand twice.
+struct filtro {
+    static constexpr size_t massimo = 8;
+    size_t quanti;
+    size_t o[massimo];
+    unsigned char b[massimo];
+};
+
+// Past the run of equal bytes that starts at q, eight bytes at a time.
+inline size_t dopo_la_serie(const unsigned char* x, size_t q, size_t m)
+{
+    const unsigned char c = x[q++];
+    const std::uint64_t tutti = 0x0101010101010101U * c;
+    for (; q + 8 <= m; q += 8) {
+        std::uint64_t u;
+        std::memcpy(&u, x + q, 8);
+        if (u != tutti)
+            break;
+    }
+    while (q < m && x[q] == c)
+        ++q;
+    return q;
+}
+
+// The rarest byte at its first occurrence, then the rarest of the others,
+// the farther the better: two bytes far apart seldom agree by chance in the
+// same window. Both passes go a run of equal bytes at a time, of which only
+// the ends can be first or farthest, so that a long word of few runs costs
+// little more than reading it. m is at least 2.
+inline filtro coppia(const unsigned char* x, size_t m)
+{
+    size_t i = 0;
+    for (size_t q = 0; q < m; q = dopo_la_serie(x, q, m))
+        if (frequenza(x[q]) < frequenza(x[i]))
+            i = q;
+    const auto distanza = [i](size_t q) { return q > i ? q - i : i - q; };
+    size_t k = i == 0 ? 1 : 0;
+    for (size_t q = 0; q < m;) {
+        const size_t r = dopo_la_serie(x, q, m);
+        const unsigned f = frequenza(x[q]);
+        for (const size_t e : {q, r - 1}) {
+            const unsigned g = frequenza(x[k]);
+            if (e != i && (f < g || (f == g && distanza(e) > distanza(k))))
+                k = e;
+        }
+        q = r;
+    }
+    return {2, {i, k}, {x[i], x[k]}};
+}
+
+// f with twice its offsets, where the word has as many: the new ones are
+// the rarest bytes of stretches of the word side by side, so that they are
+// spread over it. Of a long stretch only some 32 bytes are looked at, so a
+// long word costs no more than a short one.
+inline filtro approfondisci(const unsigned char* x, size_t m, filtro f)
+{
+    const size_t nuovi = f.quanti;
+    const auto preso
+        = [&f](size_t p) { return std::find(f.o, f.o + f.quanti, p) != f.o + f.quanti; };
+    for (size_t s = 0; s < nuovi; ++s) {
+        const size_t da = s * m / nuovi;
+        const size_t a = (s + 1) * m / nuovi;
+        const size_t passo = std::max<size_t>(1, (a - da) / 32);
+        size_t scelto = m;
+        for (size_t p = da; p < a; p += passo)
+            if (!preso(p) && (scelto == m || frequenza(x[p]) < frequenza(x[scelto])))
+                scelto = p;
+        // Where the stretch has no byte left, an offset already taken
+        // stands twice, which tests nothing new.
+        if (scelto == m)
+            scelto = f.o[0];
+        f.o[f.quanti] = scelto;
+        f.b[f.quanti] = x[scelto];
+        ++f.quanti;
+    }
+    return f;
+}
+
+inline bool regge(const unsigned char* t, size_t j, const filtro& f)
+{
+    for (size_t q = 0; q < f.quanti; ++q)
+        if (t[j + f.o[q]] != f.b[q])
+            return false;
+    return true;
+}
+
+// Each scan gives the first window from j to ultima at which the bytes of
+// the filter agree, or a position past ultima when there is none.
+
+inline size_t scorri_uno(const unsigned char* t, size_t j, size_t ultima, const filtro& f)
+{
+    while (j <= ultima && !regge(t, j, f))
+        ++j;
+    return j;
+}
+
+// Eight windows at a time, a window to a byte lane of a 64-bit word: a lane
+// is zero where all the bytes agree.
+template <size_t quanti>
+size_t scorri_otto(const unsigned char* t, size_t j, size_t ultima, const filtro& f)
+{
+    constexpr std::uint64_t uni = 0x0101010101010101U;
+    constexpr std::uint64_t alti = 0x8080808080808080U;
+    std::uint64_t b[quanti];
+    for (size_t q = 0; q < quanti; ++q)
+        b[q] = uni * f.b[q];
+    for (; j + 8 <= ultima + 1; j += 8) {
+        std::uint64_t z = 0;
+        for (size_t q = 0; q < quanti; ++q) {
+            std::uint64_t u;
+            std::memcpy(&u, t + j + f.o[q], 8);
+            z |= u ^ b[q];
+        }
+        if (((z - uni) & ~z & alti) != 0)
+            break;
+    }
+    return scorri_uno(t, j, ultima, f);
+}
+
+#ifdef CONTIENE_X86
+// Sixteen windows at a time, a window to a lane of an SSE2 register.
+template <size_t quanti>
+CONTIENE_SSE2 size_t scorri_sse2(const unsigned char* t, size_t j, size_t ultima, const filtro& f)
+{
+    __m128i b[quanti];
+    for (size_t q = 0; q < quanti; ++q)
+        b[q] = _mm_set1_epi8(static_cast<char>(f.b[q]));
+    for (; j + 16 <= ultima + 1; j += 16) {
+        __m128i e = _mm_set1_epi8(-1);
+        for (size_t q = 0; q < quanti; ++q) {
+            const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + j + f.o[q]));
+            e = _mm_and_si128(e, _mm_cmpeq_epi8(u, b[q]));
+        }
+        const int uguali = _mm_movemask_epi8(e);
+        if (uguali != 0)
+            return j + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(uguali)));
+    }
+    return scorri_uno(t, j, ultima, f);
+}
+
+// Thirty-two windows at a time, a window to a lane of an AVX2 register,
+// two registers a turn so that the loop's own work is spread over more.
+template <size_t quanti>
+CONTIENE_AVX2 inline unsigned uguali_avx2(const unsigned char* t, const filtro& f, const __m256i* b)
+{
+    __m256i e = _mm256_set1_epi8(-1);
+    for (size_t q = 0; q < quanti; ++q) {
+        const __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + f.o[q]));
+        e = _mm256_and_si256(e, _mm256_cmpeq_epi8(u, b[q]));
+    }
+    return static_cast<unsigned>(_mm256_movemask_epi8(e));
+}
+
+template <size_t quanti>
+CONTIENE_AVX2 size_t scorri_avx2(const unsigned char* t, size_t j, size_t ultima, const filtro& f)
+{
+    __m256i b[quanti];
+    for (size_t q = 0; q < quanti; ++q)
+        b[q] = _mm256_set1_epi8(static_cast<char>(f.b[q]));
+    for (; j + 64 <= ultima + 1; j += 64) {
+        const unsigned u = uguali_avx2<quanti>(t + j, f, b);
+        const unsigned v = uguali_avx2<quanti>(t + j + 32, f, b);
+        if ((u | v) != 0)
+            return j + static_cast<size_t>(u != 0 ? __builtin_ctz(u) : 32 + __builtin_ctz(v));
+    }
+    for (; j + 32 <= ultima + 1; j += 32) {
+        const unsigned u = uguali_avx2<quanti>(t + j, f, b);
+        if (u != 0)
+            return j + static_cast<size_t>(__builtin_ctz(u));
+    }
+    return scorri_uno(t, j, ultima, f);
+}
+
+inline bool ha_sse2()
+{
+#ifdef __SSE2__
+    return true;
+#else
+    unsigned a = 0;
+    unsigned b = 0;
+    unsigned c = 0;
+    unsigned d = 0;
+    return __get_cpuid(1, &a, &b, &c, &d) != 0 && (d & bit_SSE2) != 0;
+#endif
+}
+
+// The processor must have AVX2, and the system must save the YMM registers
+// across a switch of threads, or their upper halves would be lost.
+inline bool ha_avx2()
+{
+    unsigned a = 0;
+    unsigned b = 0;
+    unsigned c = 0;
+    unsigned d = 0;
+    if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & bit_OSXSAVE) == 0 || (c & bit_AVX) == 0)
+        return false;
+    unsigned basso = 0;
+    unsigned alto = 0;
+    __asm__("xgetbv" : "=a"(basso), "=d"(alto) : "c"(0));
+    if ((basso & 6U) != 6U)
+        return false;
+    return __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & bit_AVX2) != 0;
+}
+#endif
+
+// Whether this processor can take way v.
+inline bool ha(via v)
+{
+    switch (v) {
+#ifdef CONTIENE_X86
+    case via::sse2:
+        return ha_sse2();
+    case via::avx2:
+        return ha_avx2();
+#else
+    case via::sse2:
+    case via::avx2:
+        return false;
+#endif
+    default:
+        return true;
+    }
+}
+
+// The way that the processor does best.
+inline via via_migliore()
+{
+#ifdef CONTIENE_X86
+    static const via v = ha_avx2() ? via::avx2 : ha_sse2() ? via::sse2 : via::otto;
+    return v;
+#else
+    return via::otto;
+#endif
+}
+
+// The first window from j to ultima that passes f, tested the way v says;
+// a position past ultima when there is none.
+inline size_t scorri(via v, const unsigned char* t, size_t j, size_t ultima, const filtro& f)
+{
+    const size_t q = f.quanti;
+    switch (v) {
+#ifdef CONTIENE_X86
+    case via::avx2:
+        return q == 2 ? scorri_avx2<2>(t, j, ultima, f)
+            : q == 4  ? scorri_avx2<4>(t, j, ultima, f)
+                      : scorri_avx2<8>(t, j, ultima, f);
+    case via::sse2:
+        return q == 2 ? scorri_sse2<2>(t, j, ultima, f)
+            : q == 4  ? scorri_sse2<4>(t, j, ultima, f)
+                      : scorri_sse2<8>(t, j, ultima, f);
+#endif
+    default:
+        return q == 2 ? scorri_otto<2>(t, j, ultima, f)
+            : q == 4  ? scorri_otto<4>(t, j, ultima, f)
+                      : scorri_otto<8>(t, j, ultima, f);
+    }
+}
+
+} // namespace cerca_dettagli
+
+#endif
