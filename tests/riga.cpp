@@ -1,6 +1,6 @@
 // The line reader against scripted sources: every way of splitting a few
 // lines into reads, interrupted reads, a console that refuses large reads,
-// and a failure after some data.
+// a failure after some data, and long lines of a file.
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
@@ -46,8 +46,10 @@ public:
         return static_cast<std::ptrdiff_t>(k);
     }
 
+    bool file = false; // a regular file, whose size the reader may know
+
     bool console() override { return tty; }
-    long long rimanenti() override { return -1; }
+    long long rimanenti() override { return file ? static_cast<long long>(dati.size() - pos) : -1; }
 
 private:
     static std::ptrdiff_t fallisce(int e)
@@ -197,6 +199,38 @@ void rifiuti_veri()
     controlla("EIO after a line and a byte", e, 1);
 }
 
+// Lines of a file, longer than a block, which the reader takes straight
+// into their strings: line ends on either side of a block's end, CR LF
+// across it, the input's end inside a line; whole reads, short ones and
+// interrupted ones; a failure in the middle of a line.
+void file_lunghi()
+{
+    const std::size_t b = lettore::blocco;
+    std::string dati = std::string(b + 10, 'x') + "\n" + std::string(3 * b - 1, 'y') + "\r\n";
+    dati += std::string(2 * b - 2, 'z') + "\r\n" + "w\n" + std::string(b + 7, 'v');
+    struct variante {
+        const char* nome;
+        std::vector<std::size_t> pezzi;
+        bool interrotta;
+    };
+    const variante varianti[] = {{"whole reads", {}, false},
+        {"short reads", {b, 1000, b, b - 1, 3, b, 5000, b, b, 1, b, b, b}, false},
+        {"interrupted reads", {}, true}};
+    for (const variante& v : varianti) {
+        copione c;
+        c.dati = dati;
+        c.file = true;
+        c.pezzi = v.pezzi;
+        c.interrotta = v.interrotta;
+        controlla(std::string("file with long lines, ") + v.nome, c);
+    }
+    copione c;
+    c.dati = dati;
+    c.file = true;
+    c.rotta = 2 * b;
+    controlla("file failing inside a long line", c, 1);
+}
+
 } // namespace
 
 int main()
@@ -205,6 +239,7 @@ int main()
     interruzioni();
     console_piccola();
     rifiuti_veri();
+    file_lunghi();
     if (errori != 0)
         return 1;
     std::cout << "the reader gives every line on every script\n";
