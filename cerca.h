@@ -180,11 +180,13 @@ inline size_t due_vie(const unsigned char* t, size_t j, size_t ultima, const stu
 // through, testing windows the way v says.
 //
 // The filter pays while the windows that it lets through are few and it
-// does most of the moving on: over each run of giro of them the search must
-// have moved on 256 bytes a window, and the filter skipped 3 bytes in 4,
-// for it to stay as it is; at its deepest, 32 bytes a window and the same
-// share skipped for it to stay at all. Two-Way alone takes a byte in a
-// cycle or two, a window let through some tens.
+// does most of the moving on. A window let through costs some hundred
+// cycles, the scan of a window a tenth of one for each byte tested, and
+// Two-Way alone a cycle or two a byte; so over each run of giro windows let
+// through, the search must have moved on 2,048 bytes a window, and the
+// filter skipped 3 bytes in 4, for the filter to stay as it is; at its
+// deepest, 32 bytes a window and the same share skipped for it to stay at
+// all.
 inline size_t filtrata(
     const unsigned char* t, size_t j, size_t ultima, const studio& w, filtro f, via v)
 {
@@ -209,7 +211,7 @@ inline size_t filtrata(
             const size_t avanti = j - da;
             const bool poco = 4 * saltati < 3 * avanti;
             if (f.quanti < filtro::massimo && 2 * f.quanti <= w.m) {
-                if (poco || avanti < giro * 256)
+                if (poco || avanti < giro * 2048)
                     f = approfondisci(w.x, w.m, f);
             } else if (poco || avanti < giro * 32) {
                 return due_vie(t, j, ultima, w, noto);

@@ -3,6 +3,7 @@
 //
 //   ricerca [--mib N] [--runs N] [--via NAME] [KIND...]   the table
 //   ricerca --write KIND FILE [--mib N]                    text, LF, word, LF
+//   ricerca --kinds                                        the kinds' names
 //
 // Each kind's word is absent from its text, so both searches read it all.
 #include <algorithm>
@@ -78,10 +79,31 @@ std::string tutti_i_byte()
     return r;
 }
 
+// Sentences of ordinary Italian words, none of them the word.
+std::string frasi(std::size_t n, std::mt19937_64& g)
+{
+    const char* parole[] = {"la", "il", "un", "una", "casa", "cane", "gatto", "rosso", "verde",
+        "mare", "sole", "luna", "notte", "giorno", "strada", "citta", "libro", "tavolo", "sedia",
+        "finestra", "porta", "acqua", "fuoco", "terra", "vento", "albero", "fiore", "pane", "vino",
+        "amico", "tempo"};
+    std::string r;
+    r.reserve(n + 16);
+    while (r.size() < n) {
+        r += parole[g() % (sizeof parole / sizeof parole[0])];
+        r += ' ';
+    }
+    r.resize(n);
+    return r;
+}
+
 // name, maker of a text of n bytes and its word. The words of the periodic
 // kinds are made to defeat a filter of two of the word's bytes.
 using fabbrica = std::function<ingresso(std::size_t, std::mt19937_64&)>;
 const std::vector<std::pair<std::string, fabbrica>> tipi = {
+    {"benign",
+        [](std::size_t n, std::mt19937_64& g) {
+            return ingresso {frasi(n, g), "ornitorinco"};
+        }},
     {"letters",
         [](std::size_t n, std::mt19937_64& g) {
             return ingresso {a_caso("abcdefghijklmnopqrstuvwxyz ", n, g), a_caso("jkqwxyz", 12, g)};
@@ -158,7 +180,7 @@ ingresso fai(const std::string& nome, std::size_t n)
 via via_di(const std::string& nome)
 {
     const std::pair<const char*, via> vie[] = {{"auto", via::automatica}, {"none", via::nessuna},
-        {"eight", via::otto}, {"sse2", via::sse2}};
+        {"eight", via::otto}, {"sse2", via::sse2}, {"avx2", via::avx2}};
     for (const auto& [n, v] : vie)
         if (nome == n)
             return v;
@@ -194,6 +216,11 @@ int main(int argc, char** argv)
             scrivi = args[++i], scelti = {args[++i]};
         else
             scelti.push_back(args[i]);
+    }
+    if (std::find(args.begin(), args.end(), "--kinds") != args.end()) {
+        for (const auto& t : tipi)
+            std::cout << t.first << '\n';
+        return 0;
     }
     const std::size_t n = mib << 20;
     if (!scrivi.empty()) {
