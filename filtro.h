@@ -169,20 +169,24 @@ inline size_t scorri_uno(const unsigned char* t, size_t j, size_t ultima, const 
 }
 
 // Eight windows at a time, a window to a byte lane of a 64-bit word: a lane
-// is zero where all the bytes agree.
+// is zero where all the bytes agree. Each scan holds where each offset's
+// bytes start apart, so that its loop loads nothing but the text.
 template <size_t quanti>
 size_t scorri_otto(const unsigned char* t, size_t j, size_t ultima, const filtro& f)
 {
     constexpr std::uint64_t uni = 0x0101010101010101U;
     constexpr std::uint64_t alti = 0x8080808080808080U;
     std::uint64_t b[quanti];
-    for (size_t q = 0; q < quanti; ++q)
+    const unsigned char* da[quanti];
+    for (size_t q = 0; q < quanti; ++q) {
         b[q] = uni * f.b[q];
+        da[q] = t + f.o[q];
+    }
     for (; j + 8 <= ultima + 1; j += 8) {
         std::uint64_t z = 0;
         for (size_t q = 0; q < quanti; ++q) {
             std::uint64_t u;
-            std::memcpy(&u, t + j + f.o[q], 8);
+            std::memcpy(&u, da[q] + j, 8);
             z |= u ^ b[q];
         }
         if (((z - uni) & ~z & alti) != 0)
@@ -197,12 +201,16 @@ template <size_t quanti>
 CONTIENE_SSE2 size_t scorri_sse2(const unsigned char* t, size_t j, size_t ultima, const filtro& f)
 {
     __m128i b[quanti];
-    for (size_t q = 0; q < quanti; ++q)
+    const unsigned char* da[quanti];
+    for (size_t q = 0; q < quanti; ++q) {
         b[q] = _mm_set1_epi8(static_cast<char>(f.b[q]));
+        da[q] = t + f.o[q];
+    }
     for (; j + 16 <= ultima + 1; j += 16) {
-        __m128i e = _mm_set1_epi8(-1);
-        for (size_t q = 0; q < quanti; ++q) {
-            const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + j + f.o[q]));
+        __m128i e
+            = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(da[0] + j)), b[0]);
+        for (size_t q = 1; q < quanti; ++q) {
+            const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(da[q] + j));
             e = _mm_and_si128(e, _mm_cmpeq_epi8(u, b[q]));
         }
         const int uguali = _mm_movemask_epi8(e);
@@ -215,11 +223,13 @@ CONTIENE_SSE2 size_t scorri_sse2(const unsigned char* t, size_t j, size_t ultima
 // Thirty-two windows at a time, a window to a lane of an AVX2 register,
 // two registers a turn so that the loop's own work is spread over more.
 template <size_t quanti>
-CONTIENE_AVX2 inline unsigned uguali_avx2(const unsigned char* t, const filtro& f, const __m256i* b)
+CONTIENE_AVX2 inline unsigned uguali_avx2(
+    const unsigned char* const* da, size_t j, const __m256i* b)
 {
-    __m256i e = _mm256_set1_epi8(-1);
-    for (size_t q = 0; q < quanti; ++q) {
-        const __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + f.o[q]));
+    __m256i e
+        = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(da[0] + j)), b[0]);
+    for (size_t q = 1; q < quanti; ++q) {
+        const __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(da[q] + j));
         e = _mm256_and_si256(e, _mm256_cmpeq_epi8(u, b[q]));
     }
     return static_cast<unsigned>(_mm256_movemask_epi8(e));
@@ -229,16 +239,19 @@ template <size_t quanti>
 CONTIENE_AVX2 size_t scorri_avx2(const unsigned char* t, size_t j, size_t ultima, const filtro& f)
 {
     __m256i b[quanti];
-    for (size_t q = 0; q < quanti; ++q)
+    const unsigned char* da[quanti];
+    for (size_t q = 0; q < quanti; ++q) {
         b[q] = _mm256_set1_epi8(static_cast<char>(f.b[q]));
+        da[q] = t + f.o[q];
+    }
     for (; j + 64 <= ultima + 1; j += 64) {
-        const unsigned u = uguali_avx2<quanti>(t + j, f, b);
-        const unsigned v = uguali_avx2<quanti>(t + j + 32, f, b);
+        const unsigned u = uguali_avx2<quanti>(da, j, b);
+        const unsigned v = uguali_avx2<quanti>(da, j + 32, b);
         if ((u | v) != 0)
             return j + static_cast<size_t>(u != 0 ? __builtin_ctz(u) : 32 + __builtin_ctz(v));
     }
     for (; j + 32 <= ultima + 1; j += 32) {
-        const unsigned u = uguali_avx2<quanti>(t + j, f, b);
+        const unsigned u = uguali_avx2<quanti>(da, j, b);
         if (u != 0)
             return j + static_cast<size_t>(__builtin_ctz(u));
     }
