@@ -223,6 +223,45 @@ inline size_t filtrata(
     }
 }
 
+// Two-Way behind the skips of s from window j on: true with the answer in j
+// once it is known, false where the skips are too short to pay, j then
+// being the window from which the filter goes on. A probe that does not
+// find a pair the word lacks waits for the one before it, a dozen cycles,
+// in which the filter tests some hundred windows: so the skips pay while
+// they move on 1,024 bytes a probe so counted, and 2,048 a window they stop
+// at, as the filter does.
+inline bool saltata(
+    const unsigned char* t, size_t& j, size_t ultima, const studio& w, const salti& s)
+{
+    constexpr size_t budget = 4096;
+    constexpr size_t giro = 256;
+    size_t sonde = 0;
+    size_t esaminate = 0;
+    size_t da = j;
+    size_t noto = 0; // bytes at the start of window j known to match
+    for (;;) {
+        const size_t k = scorri_salti(t, j, ultima, s, sonde, budget);
+        if (k > ultima) {
+            j = std::string_view::npos;
+            return true;
+        }
+        if (k != j) {
+            j = k;
+            noto = 0;
+        }
+        const bool fermo = sonde >= budget;
+        if (!fermo && passo_due_vie(t, j, noto, w, std::max(w.l, noto)))
+            return true;
+        if (fermo || ++esaminate == giro) {
+            if (j - da < 1024 * sonde || j - da < 2048 * esaminate)
+                return false;
+            sonde = 0;
+            esaminate = 0;
+            da = j;
+        }
+    }
+}
+
 } // namespace cerca_dettagli
 
 // Position of the first occurrence of parola in testo, or npos; an empty word
@@ -266,9 +305,16 @@ inline std::size_t cerca(std::string_view testo, std::string_view parola, via v 
         return due_vie(t, 0, ultima, studia(x, m), 0);
     if (v == via::automatica)
         v = via_migliore();
-    const filtro f = coppia(x, m);
     // The word is only studied once some window could hold it.
-    const size_t j = scorri(v, t, 0, ultima, f);
+    size_t j = 0;
+    if (m >= salti::minimo && m <= salti::massimo) {
+        salti s;
+        prepara(s, x, m);
+        if (saltata(t, j, ultima, studia(x, m), s))
+            return j;
+    }
+    const filtro f = coppia(x, m);
+    j = scorri(v, t, j, ultima, f);
     if (j > ultima)
         return npos;
     return filtrata(t, j, ultima, studia(x, m), f, v);

@@ -320,6 +320,58 @@ inline via via_migliore()
 #endif
 }
 
+// The word's pairs of adjacent bytes, for skipping windows (T. Lecroq,
+// "Fast exact string matching algorithms", IPL 102(6), 2007: Hash-q, here
+// with q = 2). Where the last two bytes of a window stand last in the word
+// d bytes before its end, the d - 1 windows after it cannot hold the word
+// either; d is m - 1 for a pair that the word lacks. Pairs share a slot by
+// a hash, which keeps the shortest of their shifts, and so only skips less.
+struct salti {
+    static constexpr size_t minimo = 32; // shorter words skip too little
+    static constexpr size_t massimo = 255; // a shift fits in a byte
+    size_t m;
+    unsigned char di[4096];
+};
+
+inline size_t chiave(const unsigned char* p)
+{
+    return ((size_t {p[0]} << 4) ^ p[1]) & 0xFFF;
+}
+
+inline void prepara(salti& s, const unsigned char* x, size_t m)
+{
+    s.m = m;
+    std::memset(s.di, static_cast<int>(m - 1), sizeof s.di);
+    for (size_t i = 1; i < m; ++i)
+        s.di[chiave(x + i - 1)] = static_cast<unsigned char>(m - 1 - i);
+}
+
+// From window j, skipping, the first window whose last two bytes end the
+// word, or a position past ultima when there is none; or, once sonde has
+// reached the budget, the window where the skips stand. A pair that the
+// word lacks moves on by a constant, so that the next probe's address does
+// not wait for this one's, and those runs are not counted.
+inline size_t scorri_salti(
+    const unsigned char* t, size_t j, size_t ultima, const salti& s, size_t& sonde, size_t budget)
+{
+    const unsigned char* fine = t + s.m - 2;
+    const size_t tutto = s.m - 1;
+    while (j <= ultima && sonde < budget) {
+        ++sonde;
+        size_t d = s.di[chiave(fine + j)];
+        while (d == tutto) {
+            j += tutto;
+            if (j > ultima)
+                return j;
+            d = s.di[chiave(fine + j)];
+        }
+        if (d == 0)
+            return j;
+        j += d;
+    }
+    return j;
+}
+
 // The first window from j to ultima that passes f, tested the way v says;
 // a position past ultima when there is none.
 inline size_t scorri(via v, const unsigned char* t, size_t j, size_t ultima, const filtro& f)

@@ -255,21 +255,26 @@ void scansioni()
     }
 }
 
-// Random texts over two and four letters, long enough for the filter to go
-// deeper and deeper, with words of every length about its depths found
-// nowhere, once, or only at the end.
+// Random texts over two, four and 27 letters, long enough for the filter to
+// go deeper and deeper, and for the skips to step aside or go on, with
+// words of every length about their limits found nowhere, once, or only at
+// the end.
 void profondi()
 {
     sequenza s;
     const std::size_t n = 1 << 16;
-    for (const std::string_view alfabeto : {"ab", "ACGT"}) {
+    for (const std::string_view alfabeto : {"ab", "ACGT", "abcdefghijklmnopqrstuvwxyz "}) {
         std::string testo(n, ' ');
         for (char& c : testo)
             c = alfabeto[s.sotto(alfabeto.size())];
-        for (const std::size_t m : {2U, 3U, 4U, 5U, 7U, 8U, 9U, 15U, 16U, 17U, 40U}) {
+        for (const std::size_t m :
+            {2U, 3U, 4U, 5U, 7U, 8U, 9U, 15U, 16U, 17U, 31U, 32U, 40U, 100U, 255U, 256U}) {
             std::string parola(m, ' ');
             for (char& c : parola)
                 c = alfabeto[s.sotto(alfabeto.size())];
+            // One letter repeated: every pair but one is missing from it.
+            if (m == 100)
+                parola.assign(m, alfabeto[0]);
             confronta(testo, parola);
             for (const std::size_t dove : {n / 2, n - m - 1, n - m}) {
                 std::string t = testo;
