@@ -267,15 +267,18 @@ inline bool saltata(
 // Position of the first occurrence of parola in testo, or npos; an empty word
 // occurs at 0. The same answer as std::string_view::find.
 //
-// The filter skips windows whose bytes at a few offsets differ from the
-// word's, which is what makes ordinary text fast; no occurrence is among
-// them. Where it lets too many windows through, it tests more of the word's
-// bytes, two, then four, then eight; where even that does not pay, the text
-// is too much like the word, and Two-Way goes on alone.
+// In front of Two-Way, the skips by pairs of bytes of a word of 32 to 255
+// bytes, while they move on far enough; then the filter, which skips
+// windows whose bytes at a few offsets differ from the word's, which is
+// what makes ordinary text fast; no occurrence is among them. Where the
+// filter lets too many windows through, it tests more of the word's bytes,
+// two, then four, then eight; where even that does not pay, the text is
+// too much like the word, and Two-Way goes on alone.
 //
-// Linear all the same: a scan tests each window at most once for each
-// window that it lets through, 32 at a time, at most eight bytes each, and
-// each window it lets through is one step of Two-Way. A window that
+// Linear all the same: a probe of the skips moves on at least a byte, a
+// scan tests each window at most once for each window that it lets
+// through, 32 at a time, at most eight bytes each, and each window let
+// through is one step of Two-Way. A window that
 // mismatches in the right part of the word pays for the bytes it read with
 // a shift as long, also when a skip had made it forget what was known, and
 // memchr reads each byte once, then moves past it. A window that reads the
