@@ -7,7 +7,6 @@
 #ifndef CONTIENE_RIGA_H
 #define CONTIENE_RIGA_H
 
-#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -109,10 +108,7 @@ public:
     {
         riga.clear();
         bool prenotata = false;
-        bool diretta = false;
         for (;;) {
-            if (diretta && inizio == fine && leggi_diretta(riga))
-                return;
             if (inizio == fine && !riempi())
                 return;
             const char* p = buf + inizio;
@@ -127,7 +123,7 @@ public:
             riga.append(p, k);
             inizio = fine;
             if (!prenotata) {
-                diretta = prenota(riga);
+                prenota(riga);
                 prenotata = true;
             }
         }
@@ -149,18 +145,6 @@ private:
 #endif
     }
 
-    // After a read that failed with errno: returns where the read is worth
-    // trying again, the request halved where a console ran out of memory
-    // for it, and throws otherwise.
-    void ancora()
-    {
-        if (errno == EINTR)
-            return;
-        if (errno != ENOMEM || chiesti <= minimo || !f.console())
-            throw errore_lettura();
-        chiesti /= 2;
-    }
-
     bool riempi()
     {
         if (finito)
@@ -176,72 +160,31 @@ private:
                 finito = true;
                 return false;
             }
-            ancora();
+            if (errno == ENOMEM && chiesti > minimo && f.console())
+                chiesti /= 2;
+            else if (errno != EINTR)
+                throw errore_lettura();
         }
-    }
-
-    // Into a line reserved in full, the source's bytes go straight to where
-    // they stay, a block at a time, sparing a copy of each: true once the
-    // line is complete, false when the reservation runs out first. What
-    // follows the line end goes to the block, which it fits.
-    bool leggi_diretta(std::string& riga)
-    {
-#ifdef __cpp_lib_string_resize_and_overwrite
-        while (!finito && riga.capacity() - riga.size() >= chiesti) {
-            const std::size_t prima = riga.size();
-            const std::size_t quanti = chiesti;
-            std::ptrdiff_t r = 0;
-            riga.resize_and_overwrite(prima + quanti, [&](char* p, std::size_t) {
-                r = f.leggi(p + prima, quanti);
-                return prima + static_cast<std::size_t>(r > 0 ? r : 0);
-            });
-            if (r == 0)
-                finito = true;
-            if (r <= 0) {
-                if (r < 0)
-                    ancora();
-                continue;
-            }
-            const char* nuovi = riga.data() + prima;
-            const auto* lf
-                = static_cast<const char*>(std::memchr(nuovi, '\n', static_cast<std::size_t>(r)));
-            if (lf != nullptr) {
-                const auto fino = static_cast<std::size_t>(lf - riga.data());
-                fine = riga.size() - fino - 1;
-                inizio = 0;
-                std::copy(lf + 1, lf + 1 + fine, buf);
-                riga.resize(fino);
-                togli_cr(riga);
-                return true;
-            }
-        }
-        return finito;
-#else
-        (void)riga;
-        return false;
-#endif
     }
 
     // A line that fills more than one block from a regular file can take
     // the rest of the file: reserving it once spares the copies of a
     // growing string and keeps the peak near the size of the input.
-    // Whether it reserved the rest.
-    bool prenota(std::string& riga)
+    void prenota(std::string& riga)
     {
         const long long resto = f.rimanenti();
         if (resto <= 0)
-            return false;
+            return;
         const auto massimo = static_cast<unsigned long long>(riga.max_size() - riga.size());
         if (static_cast<unsigned long long>(resto) > massimo)
-            return false;
+            return;
         try {
             riga.reserve(riga.size() + static_cast<std::size_t>(resto));
         } catch (const std::bad_alloc&) {
             // Only a hint: the line may still be shorter than the file.
-            return false;
+            return;
         }
         pagine_grandi(riga);
-        return true;
     }
 
     // Filling a reservation of hundreds of MiB a 4 KiB page at a time costs

@@ -199,9 +199,9 @@ void rifiuti_veri()
     controlla("EIO after a line and a byte", e, 1);
 }
 
-// Lines of a file, longer than a block, which the reader takes straight
-// into their strings: line ends on either side of a block's end, CR LF
-// across it, the input's end inside a line; whole reads, short ones and
+// Lines of a file, longer than a block, for which the reader reserves the
+// rest of the file: line ends on either side of a block's end, CR LF across
+// it, the input's end inside a line; whole reads, short ones and
 // interrupted ones; a failure in the middle of a line.
 void file_lunghi()
 {
