@@ -14,27 +14,11 @@
 #include <vector>
 
 #include "cerca.h"
+#include "mostra.h"
 
 namespace {
 
 long long confronti = 0;
-
-std::string mostra(std::string_view s)
-{
-    static const char cifre[] = "0123456789abcdef";
-    std::string r;
-    for (const char c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u < 0x7f) {
-            r += c;
-        } else {
-            r += "\\x";
-            r += cifre[u >> 4];
-            r += cifre[u & 15];
-        }
-    }
-    return r;
-}
 
 struct percorso {
     via v;

@@ -13,28 +13,9 @@
 #include <vector>
 
 #include "console.h"
+#include "tasti.h"
 
 namespace {
-
-class tasti final : public fonte16 {
-public:
-    std::u16string dati;
-    std::vector<std::size_t> pezzi;
-
-    std::ptrdiff_t leggi(char16_t* dove, std::size_t quanti) override
-    {
-        std::size_t k = std::min(dati.size() - pos, quanti);
-        if (prossimo < pezzi.size())
-            k = std::min(k, pezzi[prossimo++]);
-        dati.copy(dove, k, pos);
-        pos += k;
-        return static_cast<std::ptrdiff_t>(k);
-    }
-
-private:
-    std::size_t pos = 0;
-    std::size_t prossimo = 0;
-};
 
 std::string leggi_tutto(tasti& t, std::size_t quanti)
 {

@@ -11,57 +11,14 @@
 #include <vector>
 
 #include "console.h"
+#include "mostra.h"
+#include "tasti.h"
 
 namespace {
 
-constexpr std::size_t tutto = static_cast<std::size_t>(-1);
-
-// Units handed out as a script says.
-class tasti final : public fonte16 {
-public:
-    std::u16string dati;
-    std::vector<std::size_t> pezzi; // the size of each read in turn; then as asked
-    std::size_t soglia = tutto; // a request above it fails for lack of memory
-    int senza_memoria = 0;
-    std::size_t pos = 0;
-
-    std::ptrdiff_t leggi(char16_t* dove, std::size_t quanti) override
-    {
-        if (quanti > soglia) {
-            ++senza_memoria;
-            errno = ENOMEM;
-            return -1;
-        }
-        std::size_t k = std::min(dati.size() - pos, quanti);
-        if (prossimo < pezzi.size())
-            k = std::min(k, pezzi[prossimo++]);
-        dati.copy(dove, k, pos);
-        pos += k;
-        return static_cast<std::ptrdiff_t>(k);
-    }
-
-private:
-    std::size_t prossimo = 0;
-};
+constexpr std::size_t tutto = tasti::tutto;
 
 int errori = 0;
-
-std::string mostra(const std::string& s)
-{
-    static const char cifre[] = "0123456789abcdef";
-    std::string r;
-    for (const char c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u < 0x7f) {
-            r += c;
-        } else {
-            r += "\\x";
-            r += cifre[u >> 4];
-            r += cifre[u & 15];
-        }
-    }
-    return r;
-}
 
 void sbaglia(const std::string& caso, const std::string& cosa)
 {
