@@ -1,8 +1,8 @@
 // First occurrence of a word in a text by Two-Way string matching
 // (M. Crochemore, D. Perrin, "Two-way string-matching", J. ACM 38(3), 1991):
-// linear in the worst case, with constant extra space. In front of it the
-// filter of filtro.h passes over, many at a time, the windows that cannot
-// hold the word.
+// linear in the worst case, with constant extra space. In front of it what
+// filtro.h holds, skips and a filter, passes over, many at a time, the
+// windows that cannot hold the word.
 #ifndef CONTIENE_CERCA_H
 #define CONTIENE_CERCA_H
 
