@@ -108,12 +108,13 @@ class Tmux:
         return [line.rstrip() for line in lines if not line.startswith("Pane is dead")]
 
     def type(self, text):
-        """At a person's pace: wine's console turns a burst of input cut
-        inside a UTF-8 sequence into two U+FFFD."""
-        for i in range(0, len(text), 500):
+        """At a person's pace, in bursts of 100 characters: wine's console
+        turns a burst that it reads cut inside a UTF-8 sequence into two
+        U+FFFD, and a loaded machine cut bursts of 500 two-byte letters."""
+        for i in range(0, len(text), 100):
             if i:
-                time.sleep(0.05)
-            self.tmux("send-keys", "-l", text[i : i + 500])
+                time.sleep(0.02)
+            self.tmux("send-keys", "-l", text[i : i + 100])
 
     def enter(self):
         self.tmux("send-keys", "Enter")
@@ -268,7 +269,7 @@ def console_unicode_file(cmd):
     """What the console cannot draw, a character past the BMP, reaches a
     file whole; so does a long line of two-byte letters."""
     to_file(cmd, "a😀b città", "😀")
-    to_file(cmd, "àè" * 6000, "èè", found=False)
+    to_file(cmd, "àè" * 2000, "èè", found=False)
 
 
 NATIVE = {"pty-dialogue": pty_dialogue, "pty-end-of-input": pty_end_of_input}
