@@ -176,8 +176,8 @@ inline size_t due_vie(const unsigned char* t, size_t j, size_t ultima, const stu
     return npos;
 }
 
-// Two-Way behind the filter f from window j on, which the filter let
-// through, testing windows the way v says.
+// Two-Way behind the filter f from window j on, testing windows the way v
+// says.
 //
 // The filter pays while the windows that it lets through are few and it
 // does most of the moving on. A window let through costs some hundred
@@ -278,10 +278,10 @@ inline bool saltata(
 // Linear all the same: a probe of the skips moves on at least a byte, a
 // scan tests each window at most once for each window that it lets
 // through, 32 at a time, at most eight bytes each, and each window let
-// through is one step of Two-Way. A window that
-// mismatches in the right part of the word pays for the bytes it read with
-// a shift as long, also when a skip had made it forget what was known, and
-// memchr reads each byte once, then moves past it. A window that reads the
+// through is one step of Two-Way. A window that mismatches in the right
+// part of the word pays for the bytes it read with a shift as long, also
+// when a skip had made it forget what was known, and memchr reads each
+// byte once, then moves past it. A window that reads the
 // right part in full after such a reset lies at least half a word past the
 // previous one that did: otherwise both sit in one run of the word's
 // period, and every window between them would have matched, leaving the
@@ -308,16 +308,18 @@ inline std::size_t cerca(std::string_view testo, std::string_view parola, via v 
         return due_vie(t, 0, ultima, studia(x, m), 0);
     if (v == via::automatica)
         v = via_migliore();
-    // The word is only studied once some window could hold it.
     size_t j = 0;
     if (m >= salti::minimo && m <= salti::massimo) {
         salti s;
         prepara(s, x, m);
-        if (saltata(t, j, ultima, studia(x, m), s))
+        const studio w = studia(x, m);
+        if (saltata(t, j, ultima, w, s))
             return j;
+        return filtrata(t, j, ultima, w, coppia(x, m), v);
     }
+    // A long word is only studied once some window could hold it.
     const filtro f = coppia(x, m);
-    j = scorri(v, t, j, ultima, f);
+    j = scorri(v, t, 0, ultima, f);
     if (j > ultima)
         return npos;
     return filtrata(t, j, ultima, studia(x, m), f, v);
