@@ -1,8 +1,12 @@
 /* The least any such program can do: read all of standard input into memory,
-   then write it back. Its memory asks for 2 MiB pages, as contiene's does. */
+   then write it back. Its memory asks for 2 MiB pages, as contiene's does.
+   With --passa it also reads what it read once more, counting line ends
+   with memchr, before it writes: the least a search that runs after the
+   reading adds to it. */
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,7 +20,7 @@ static void pagine_grandi(char *p, size_t n)
         madvise(p + salto, (n - salto) / GRANDE * GRANDE, MADV_HUGEPAGE);
 }
 
-int main(void)
+int main(int argc, char **argv)
 {
     struct stat st;
     size_t cap = 1 << 16, len = 0;
@@ -39,6 +43,12 @@ int main(void)
         if (r == 0)
             break;
         len += (size_t)r;
+    }
+    if (argc > 1 && strcmp(argv[1], "--passa") == 0) {
+        /* Stored where the compiler must leave it, so the pass is made. */
+        static volatile size_t righe;
+        for (const char *p = buf; (p = memchr(p, '\n', len - (size_t)(p - buf))) != NULL; ++p)
+            ++righe;
     }
     for (size_t off = 0; off < len;) {
         ssize_t w = write(1, buf + off, len - off);

@@ -195,6 +195,15 @@ double secondi(const std::function<std::size_t()>& cerca_una, std::size_t& esito
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - da).count();
 }
 
+// Of the ratios of searches run side by side: the machine's pace changes
+// more from one second to the next than between them.
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t k = v.size() / 2;
+    return v.size() % 2 != 0 ? v[k] : (v[k - 1] + v[k]) / 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -233,7 +242,9 @@ int main(int argc, char** argv)
         for (const auto& t : tipi)
             scelti.push_back(t.first);
 
-    std::printf("search alone, ns per byte of a %zu MiB text, best of %d, by turns\n", mib, giri);
+    std::printf("search alone, ns per byte of a %zu MiB text, best of %d, by turns; the ratio is"
+                " the median of the ratios within a round\n",
+        mib, giri);
     std::printf("| %-12s | %-8s | %-8s | %-15s |\n", "text", "cerca", "memmem", "cerca / memmem");
     std::printf("|--------------|----------|----------|-----------------|\n");
     for (const std::string& nome : scelti) {
@@ -242,24 +253,27 @@ int main(int argc, char** argv)
         const std::string_view p = i.parola;
         double nostro = 1e9;
         double loro = 1e9;
+        std::vector<double> rapporti;
         for (int g = 0; g < giri; ++g) {
             std::size_t a = 0;
             std::size_t b = 0;
-            nostro = std::min(nostro, secondi([&] { return cerca(t, p, v); }, a));
-            loro = std::min(loro,
-                secondi(
-                    [&] {
-                        const void* q = memmem(t.data(), t.size(), p.data(), p.size());
-                        return q == nullptr ? std::string_view::npos : 0;
-                    },
-                    b));
+            const double x = secondi([&] { return cerca(t, p, v); }, a);
+            const double y = secondi(
+                [&] {
+                    const void* q = memmem(t.data(), t.size(), p.data(), p.size());
+                    return q == nullptr ? std::string_view::npos : 0;
+                },
+                b);
             if (a != b) {
                 std::cerr << "ricerca: the searches disagree on " << nome << '\n';
                 return 1;
             }
+            nostro = std::min(nostro, x);
+            loro = std::min(loro, y);
+            rapporti.push_back(x / y);
         }
         std::printf("| %-12s | %8.3f | %8.3f | %15.2f |\n", nome.c_str(), nostro * 1e9 / double(n),
-            loro * 1e9 / double(n), nostro / loro);
+            loro * 1e9 / double(n), mediana(rapporti));
     }
     return 0;
 }
