@@ -65,11 +65,6 @@ inline taglio fattorizza(const unsigned char* x, size_t m)
     return a.l >= b.l ? a : b;
 }
 
-// Whether a differing byte's place in a 64-bit word follows from its bits.
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-#define CONTIENE_A_OTTO 1
-#endif
-
 // Scanning x against the window at t from the left, from i on: the first
 // position that differs, or m. Eight bytes at a time, since a window of a
 // periodic text can agree with a long word for most of its length.
@@ -226,10 +221,13 @@ inline size_t filtrata(
 // Two-Way behind the skips of s from window j on: true with the answer in j
 // once it is known, false where the skips are too short to pay, j then
 // being the window from which the filter goes on. A probe that does not
-// find a pair the word lacks waits for the one before it, a dozen cycles,
+// find q bytes the word lacks waits for the one before it, a dozen cycles,
 // in which the filter tests some hundred windows: so the skips pay while
 // they move on 1,024 bytes a probe so counted, and 2,048 a window they stop
-// at, as the filter does.
+// at, as the filter does. A word of few letters, for which q is 4 or more,
+// has no byte that is rare in a text of its letters, through which the
+// filter lets many windows: there 128 bytes a counted probe are enough (on
+// random a/b text they move on some 250 at half the filter's cost).
 inline bool saltata(
     const unsigned char* t, size_t& j, size_t ultima, const studio& w, const salti& s)
 {
@@ -253,7 +251,8 @@ inline bool saltata(
         if (!fermo && passo_due_vie(t, j, noto, w, std::max(w.l, noto)))
             return true;
         if (fermo || ++esaminate == giro) {
-            if (j - da < 1024 * sonde || j - da < 2048 * esaminate)
+            const size_t soglia = s.q >= 4 ? 128 : 1024;
+            if (j - da < soglia * sonde || j - da < 2048 * esaminate)
                 return false;
             sonde = 0;
             esaminate = 0;
@@ -267,7 +266,7 @@ inline bool saltata(
 // Position of the first occurrence of parola in testo, or npos; an empty word
 // occurs at 0. The same answer as std::string_view::find.
 //
-// In front of Two-Way, the skips by pairs of bytes of a word of 32 to 255
+// In front of Two-Way, the skips by runs of q bytes of a word of 32 to 255
 // bytes, while they move on far enough; then the filter, which skips
 // windows whose bytes at a few offsets differ from the word's, which is
 // what makes ordinary text fast; no occurrence is among them. Where the

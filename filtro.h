@@ -37,6 +37,12 @@ enum class via {
     avx2, // thirty-two at a time, on x86 with AVX2
 };
 
+// Whether eight bytes read into a 64-bit word stand in it in their order,
+// the first lowest, so that a byte's place follows from the word's bits.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#define CONTIENE_A_OTTO 1
+#endif
+
 namespace cerca_dettagli {
 
 using std::size_t;
@@ -320,50 +326,104 @@ inline via via_migliore()
 #endif
 }
 
-// The word's pairs of adjacent bytes, for skipping windows (T. Lecroq,
-// "Fast exact string matching algorithms", IPL 102(6), 2007: Hash-q, here
-// with q = 2). Where the last two bytes of a window stand last in the word
-// d bytes before its end, the d - 1 windows after it cannot hold the word
-// either; d is m - 1 for a pair that the word lacks. Pairs share a slot by
-// a hash, which keeps the shortest of their shifts, and so only skips less.
+// The word's q-grams, for skipping windows (T. Lecroq, "Fast exact string
+// matching algorithms", IPL 102(6), 2007: Hash-q). Where the last q bytes
+// of a window stand last in the word d bytes before its end, the d - 1
+// windows after it cannot hold the word either; d is m - q + 1 for q bytes
+// that the word lacks. q-grams share a slot by a hash, which keeps the
+// shortest of their shifts, and so only skips less.
 struct salti {
     static constexpr size_t minimo = 32; // shorter words skip too little
     static constexpr size_t massimo = 255; // a shift fits in a byte
     size_t m;
+    unsigned q; // 2 to 8
     unsigned char di[4096];
 };
 
-inline size_t chiave(const unsigned char* p)
+// The q bytes that end at p, the first of them lowest, hashed to 12 bits
+// (Fibonacci hashing: the top bits of the product with 2^64 over the golden
+// ratio). Of a text the eight bytes before p are read at once; of the
+// word, whose first q-grams have fewer before them, a byte at a time.
+inline size_t chiave(std::uint64_t g)
 {
-    return ((size_t {p[0]} << 4) ^ p[1]) & 0xFFF;
+    return static_cast<size_t>((g * 0x9E3779B97F4A7C15U) >> 52);
+}
+
+inline size_t chiave_parola(const unsigned char* p, unsigned q)
+{
+    std::uint64_t g = 0;
+    for (unsigned k = 1; k <= q; ++k)
+        g = g << 8 | p[-static_cast<std::ptrdiff_t>(k)];
+    return chiave(g);
+}
+
+inline size_t chiave_testo(const unsigned char* p, unsigned q)
+{
+#ifdef CONTIENE_A_OTTO
+    std::uint64_t v;
+    std::memcpy(&v, p - 8, 8);
+    return chiave(v >> (64 - 8 * q));
+#else
+    return chiave_parola(p, q);
+#endif
+}
+
+// The q for which a text of the word's own bytes, at random, would let the
+// skips move on farthest: a longer q-gram is more often one the word
+// lacks, and skips one byte less.
+inline unsigned lunghezza_q(const unsigned char* x, size_t m)
+{
+    bool visto[256] = {};
+    unsigned lettere = 0;
+    for (size_t i = 0; i < m; ++i) {
+        lettere += visto[x[i]] ? 0 : 1;
+        visto[x[i]] = true;
+    }
+    unsigned q = 2;
+    double meglio = 0;
+    double tutte = lettere;
+    for (unsigned k = 2; k <= 8; ++k) {
+        // Of the lettere^k k-grams the word holds at most m - k + 1, and
+        // one that it lacks skips as many bytes.
+        tutte *= lettere;
+        const double salto = static_cast<double>(m - k + 1);
+        const double atteso = (1 - salto / tutte) * salto;
+        if (atteso > meglio) {
+            meglio = atteso;
+            q = k;
+        }
+    }
+    return q;
 }
 
 inline void prepara(salti& s, const unsigned char* x, size_t m)
 {
     s.m = m;
-    std::memset(s.di, static_cast<int>(m - 1), sizeof s.di);
-    for (size_t i = 1; i < m; ++i)
-        s.di[chiave(x + i - 1)] = static_cast<unsigned char>(m - 1 - i);
+    s.q = lunghezza_q(x, m);
+    std::memset(s.di, static_cast<int>(m - s.q + 1), sizeof s.di);
+    for (size_t e = s.q; e <= m; ++e)
+        s.di[chiave_parola(x + e, s.q)] = static_cast<unsigned char>(m - e);
 }
 
-// From window j, skipping, the first window whose last two bytes end the
-// word, or a position past ultima when there is none; or, once sonde has
-// reached the budget, the window where the skips stand. A pair that the
-// word lacks moves on by a constant, so that the next probe's address does
-// not wait for this one's, and those runs are not counted.
+// From window j, skipping, the first window whose last q bytes hash as the
+// word's last q bytes do, or a position past ultima when there is none; or,
+// once sonde has reached the budget, the window where the skips stand. q
+// bytes that the word lacks move on by a constant, so that the next probe's
+// address does not wait for this one's, and those runs are not counted.
 inline size_t scorri_salti(
     const unsigned char* t, size_t j, size_t ultima, const salti& s, size_t& sonde, size_t budget)
 {
-    const unsigned char* fine = t + s.m - 2;
-    const size_t tutto = s.m - 1;
+    const unsigned char* fine = t + s.m;
+    const unsigned q = s.q;
+    const size_t tutto = s.m - q + 1;
     while (j <= ultima && sonde < budget) {
         ++sonde;
-        size_t d = s.di[chiave(fine + j)];
+        size_t d = s.di[chiave_testo(fine + j, q)];
         while (d == tutto) {
             j += tutto;
             if (j > ultima)
                 return j;
-            d = s.di[chiave(fine + j)];
+            d = s.di[chiave_testo(fine + j, q)];
         }
         if (d == 0)
             return j;

@@ -241,24 +241,29 @@ void scansioni()
 
 // Random texts over two, four and 27 letters, long enough for the filter to
 // go deeper and deeper, and for the skips to step aside or go on, with
-// words of every length about their limits found nowhere, once, or only at
-// the end.
+// words of every length about their limits, of the text's letters or of
+// five of them, found nowhere, once, or only at the end.
 void profondi()
 {
     sequenza s;
     const std::size_t n = 1 << 16;
-    for (const std::string_view alfabeto : {"ab", "ACGT", "abcdefghijklmnopqrstuvwxyz "}) {
+    const std::string_view lettere = "abcdefghijklmnopqrstuvwxyz ";
+    // The text's letters, and the word's: a word of few letters skips by
+    // long runs of bytes, which in a text of many it mostly lacks.
+    const std::pair<std::string_view, std::string_view> alfabeti[]
+        = {{"ab", "ab"}, {"ACGT", "ACGT"}, {lettere, lettere}, {lettere, "aeiou"}};
+    for (const auto& [del_testo, della_parola] : alfabeti) {
         std::string testo(n, ' ');
         for (char& c : testo)
-            c = alfabeto[s.sotto(alfabeto.size())];
+            c = del_testo[s.sotto(del_testo.size())];
         for (const std::size_t m :
             {2U, 3U, 4U, 5U, 7U, 8U, 9U, 15U, 16U, 17U, 31U, 32U, 40U, 100U, 255U, 256U}) {
             std::string parola(m, ' ');
             for (char& c : parola)
-                c = alfabeto[s.sotto(alfabeto.size())];
+                c = della_parola[s.sotto(della_parola.size())];
             // One letter repeated: every pair but one is missing from it.
             if (m == 100)
-                parola.assign(m, alfabeto[0]);
+                parola.assign(m, della_parola[0]);
             confronta(testo, parola);
             for (const std::size_t dove : {n / 2, n - m - 1, n - m}) {
                 std::string t = testo;
