@@ -233,6 +233,7 @@ inline bool saltata(
 {
     constexpr size_t budget = 4096;
     constexpr size_t giro = 256;
+    const size_t soglia = s.q >= 4 ? 128 : 1024; // bytes a counted probe
     size_t sonde = 0;
     size_t esaminate = 0;
     size_t da = j;
@@ -251,7 +252,6 @@ inline bool saltata(
         if (!fermo && passo_due_vie(t, j, noto, w, std::max(w.l, noto)))
             return true;
         if (fermo || ++esaminate == giro) {
-            const size_t soglia = s.q >= 4 ? 128 : 1024;
             if (j - da < soglia * sonde || j - da < 2048 * esaminate)
                 return false;
             sonde = 0;
