@@ -7,6 +7,7 @@
 #define CONTIENE_CERCA_H
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -128,10 +129,12 @@ inline studio studia(const unsigned char* x, size_t m)
 // One step of Two-Way at window j, noto bytes at its start known to match
 // and the right part known to match up to da: true on a match; otherwise j
 // and noto move on to the next window that can hold the word, j past ultima
-// when there is none.
-inline bool passo_due_vie(
-    const unsigned char* t, size_t& j, size_t& noto, const studio& s, size_t da)
+// when there is none. Every caller steps only at a window that fits in the
+// text: past ultima the word's bytes would be compared with what follows it.
+inline bool passo_due_vie(const unsigned char* t, size_t& j, [[maybe_unused]] size_t ultima,
+    size_t& noto, const studio& s, size_t da)
 {
+    assert(j <= ultima);
     const size_t i = diversa_da(s.x, s.m, t + j, da);
     if (i < s.m) {
         j += i - s.l + 1;
@@ -145,34 +148,37 @@ inline bool passo_due_vie(
     return false;
 }
 
-// Two-Way alone from window j on. Where the first byte it reads differs,
-// the next window that can match has that byte, which memchr finds fast.
-inline size_t due_vie(const unsigned char* t, size_t j, size_t ultima, const studio& s, size_t noto)
+// Two-Way alone over the windows from j to fino: true with the answer in j,
+// else false with j the first window after fino that can hold the word.
+// Where the first byte it reads differs, the next window that can match
+// has that byte, which memchr finds fast.
+inline bool due_vie(const unsigned char* t, size_t& j, size_t fino, const studio& s, size_t noto)
 {
-    constexpr size_t npos = std::string_view::npos;
     const size_t l = s.l;
     const unsigned char a = s.x[l];
-    while (j <= ultima) {
+    while (j <= fino) {
         if (noto == 0 && t[j + l] != a) {
-            if (j == ultima)
-                return npos;
-            if (t[j + 1 + l] == a) {
+            if (j == fino || t[j + 1 + l] == a) {
                 ++j;
                 continue;
             }
-            const void* q = std::memchr(t + j + 1 + l, a, ultima - j);
-            if (q == nullptr)
-                return npos;
+            const void* q = std::memchr(t + j + 1 + l, a, fino - j);
+            if (q == nullptr) {
+                j = fino + 1;
+                return false;
+            }
             j = static_cast<size_t>(static_cast<const unsigned char*>(q) - t) - l;
-        } else if (passo_due_vie(t, j, noto, s, noto == 0 ? l + 1 : std::max(l, noto))) {
-            return j;
+        } else if (passo_due_vie(t, j, fino, noto, s, noto == 0 ? l + 1 : std::max(l, noto))) {
+            return true;
         }
     }
-    return npos;
+    return false;
 }
 
 // Two-Way behind the filter f from window j on, testing windows the way v
-// says.
+// says: true with the answer in j (npos where there is none) once it is
+// known; false where even the deepest filter does not pay, j and noto then
+// being where Two-Way alone goes on, j at most ultima.
 //
 // The filter pays while the windows that it lets through are few and it
 // does most of the moving on. A window let through costs some hundred
@@ -182,21 +188,22 @@ inline size_t due_vie(const unsigned char* t, size_t j, size_t ultima, const stu
 // filter skipped 3 bytes in 4, for the filter to stay as it is; at its
 // deepest, 32 bytes a window and the same share skipped for it to stay at
 // all.
-inline size_t filtrata(
-    const unsigned char* t, size_t j, size_t ultima, const studio& w, filtro f, via v)
+inline bool filtrata(const unsigned char* t, size_t& j, size_t ultima, const studio& w, filtro f,
+    via v, size_t& noto)
 {
-    constexpr size_t npos = std::string_view::npos;
     constexpr size_t giro = 256;
     size_t esaminate = 0;
     size_t da = j;
     size_t saltati = 0;
-    size_t noto = 0; // bytes at the start of window j known to match
+    noto = 0; // bytes at the start of window j known to match
     for (;;) {
-        if (passo_due_vie(t, j, noto, w, std::max(w.l, noto)))
-            return j;
+        if (passo_due_vie(t, j, ultima, noto, w, std::max(w.l, noto)))
+            return true;
         const size_t k = scorri(v, t, j, ultima, f);
-        if (k > ultima)
-            return npos;
+        if (k > ultima) {
+            j = std::string_view::npos;
+            return true;
+        }
         if (k != j) {
             saltati += k - j;
             j = k;
@@ -209,7 +216,7 @@ inline size_t filtrata(
                 if (poco || avanti < giro * 2048)
                     f = approfondisci(w.x, w.m, f);
             } else if (poco || avanti < giro * 32) {
-                return due_vie(t, j, ultima, w, noto);
+                return false;
             }
             esaminate = 0;
             saltati = 0;
@@ -220,14 +227,15 @@ inline size_t filtrata(
 
 // Two-Way behind the skips of s from window j on: true with the answer in j
 // once it is known, false where the skips are too short to pay, j then
-// being the window from which the filter goes on. A probe that does not
-// find q bytes the word lacks waits for the one before it, a dozen cycles,
-// in which the filter tests some hundred windows: so the skips pay while
-// they move on 1,024 bytes a probe so counted, and 2,048 a window they stop
-// at, as the filter does. A word of few letters, for which q is 4 or more,
-// has no byte that is rare in a text of its letters, through which the
-// filter lets many windows: there 128 bytes a counted probe are enough (on
-// random a/b text they move on some 250 at half the filter's cost).
+// being the window, at most ultima, from which the filter goes on. A probe
+// that does not find q bytes the word lacks waits for the one before it, a
+// dozen cycles, in which the filter tests some hundred windows: so the
+// skips pay while they move on 1,024 bytes a probe so counted, and 2,048 a
+// window they stop at, as the filter does. A word of few letters, for which
+// q is 4 or more, has no byte that is rare in a text of its letters,
+// through which the filter lets many windows: there 128 bytes a counted
+// probe are enough (on random a/b text they move on some 250 at half the
+// filter's cost).
 inline bool saltata(
     const unsigned char* t, size_t& j, size_t ultima, const studio& w, const salti& s)
 {
@@ -249,8 +257,15 @@ inline bool saltata(
             noto = 0;
         }
         const bool fermo = sonde >= budget;
-        if (!fermo && passo_due_vie(t, j, noto, w, std::max(w.l, noto)))
-            return true;
+        if (!fermo) {
+            if (passo_due_vie(t, j, ultima, noto, w, std::max(w.l, noto)))
+                return true;
+            // The step may leave the text, and then nothing is left to hand over.
+            if (j > ultima) {
+                j = std::string_view::npos;
+                return true;
+            }
+        }
         if (fermo || ++esaminate == giro) {
             if (j - da < soglia * sonde || j - da < 2048 * esaminate)
                 return false;
@@ -258,6 +273,32 @@ inline bool saltata(
             esaminate = 0;
             da = j;
         }
+    }
+}
+
+// From window j on, the skips of s (where the word has them), then the
+// filter f, then Two-Way alone over a stretch, and again, each handing over
+// where the one before it stopped paying: a text that opens otherwise than
+// it goes on gets the fast ways back. The stretches of Two-Way alone start
+// at 64 KiB, or the word's length if longer, and double after each one.
+inline size_t alterna(const unsigned char* t, size_t j, size_t ultima, const studio& w,
+    const salti* s, const filtro& f, via v)
+{
+    constexpr size_t npos = std::string_view::npos;
+    size_t tratto = std::max<size_t>(size_t {1} << 16, w.m);
+    for (;;) {
+        if (s != nullptr && saltata(t, j, ultima, w, *s))
+            return j;
+        size_t noto = 0;
+        if (filtrata(t, j, ultima, w, f, v, noto))
+            return j;
+        const size_t fino = ultima - j > tratto ? j + tratto : ultima;
+        if (due_vie(t, j, fino, w, noto))
+            return j;
+        if (j > ultima)
+            return npos;
+        if (tratto <= ultima)
+            tratto *= 2;
     }
 }
 
@@ -272,19 +313,32 @@ inline bool saltata(
 // what makes ordinary text fast; no occurrence is among them. Where the
 // filter lets too many windows through, it tests more of the word's bytes,
 // two, then four, then eight; where even that does not pay, the text is
-// too much like the word, and Two-Way goes on alone.
+// too much like the word, and Two-Way goes on alone for a stretch, after
+// which the skips and the filter try again.
 //
-// Linear all the same: a probe of the skips moves on at least a byte, a
+// Linear all the same. A probe of the skips moves on at least a byte; a
 // scan tests each window at most once for each window that it lets
-// through, 32 at a time, at most eight bytes each, and each window let
-// through is one step of Two-Way. A window that mismatches in the right
-// part of the word pays for the bytes it read with a shift as long, also
-// when a skip had made it forget what was known, and memchr reads each
-// byte once, then moves past it. A window that reads the
-// right part in full after such a reset lies at least half a word past the
-// previous one that did: otherwise both sit in one run of the word's
-// period, and every window between them would have matched, leaving the
-// filter nothing to skip.
+// through, 64 at a time with AVX2, at most eight bytes each; each window
+// let through is one step of Two-Way; memchr reads each byte once, then
+// moves past it. A window that mismatches in the right part x[l, m) pays
+// for the bytes it read with a shift as long, also when a skip had made it
+// forget what was known. One that reads the left part pays for it with its
+// shift, which is longer than l: the cut comes before the word's period p
+// (Crochemore and Perrin's critical factorization has l < p). That leaves
+// the windows that read the right part in full after such a reset. Where
+// the word has not the period p, the shift after the first is longer than
+// m - l already. Where it has, of two of them d apart, d >= p, since the
+// right part has no period below p. Were 2d <= m - l - p, the two reads
+// would overlap by p + d - gcd(p, d) at least, and by Fine and Wilf the
+// text between them would have period p; then, with l < p, the window p
+// after the first would hold the word, and so be the second. So 3d > m - l:
+// each such read costs at most three bytes a byte moved on.
+//
+// The tries of the skips and the filter after a stretch of Two-Way alone
+// cost each some windows let through, the bytes they move on and, for the
+// reset, one word's length read again; the stretches are at least a word
+// long and double each time, so all the tries together cost at most a
+// constant share of the text.
 inline std::size_t cerca(std::string_view testo, std::string_view parola, via v = via::automatica)
 {
     using namespace cerca_dettagli;
@@ -303,25 +357,23 @@ inline std::size_t cerca(std::string_view testo, std::string_view parola, via v 
     }
 
     const size_t ultima = n - m;
-    if (v == via::nessuna)
-        return due_vie(t, 0, ultima, studia(x, m), 0);
+    if (v == via::nessuna) {
+        size_t j = 0;
+        return due_vie(t, j, ultima, studia(x, m), 0) ? j : npos;
+    }
     if (v == via::automatica)
         v = via_migliore();
-    size_t j = 0;
+    const filtro f = coppia(x, m);
     if (m >= salti::minimo && m <= salti::massimo) {
         salti s;
         prepara(s, x, m);
-        const studio w = studia(x, m);
-        if (saltata(t, j, ultima, w, s))
-            return j;
-        return filtrata(t, j, ultima, w, coppia(x, m), v);
+        return alterna(t, 0, ultima, studia(x, m), &s, f, v);
     }
-    // A long word is only studied once some window could hold it.
-    const filtro f = coppia(x, m);
-    j = scorri(v, t, 0, ultima, f);
+    // Other words are only studied once some window could hold them.
+    const size_t j = scorri(v, t, 0, ultima, f);
     if (j > ultima)
         return npos;
-    return filtrata(t, j, ultima, studia(x, m), f, v);
+    return alterna(t, j, ultima, studia(x, m), nullptr, f, v);
 }
 
 #endif

@@ -13,6 +13,13 @@
 #include <utility>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include "cerca.h"
 #include "mostra.h"
 
@@ -42,20 +49,132 @@ std::vector<percorso> percorsi()
 
 const std::vector<percorso> tutti = percorsi();
 
-void confronta(std::string_view testo, std::string_view parola)
+// Memory between two pages that cannot be read, so that a search that reads
+// a byte before or past its text or word stops the test there.
+class recinto {
+public:
+    explicit recinto(std::size_t dentro)
+    {
+        pagina = pagina_del_sistema();
+        spazio = (dentro + pagina - 1) / pagina * pagina;
+        const std::size_t tutto = spazio + 2 * pagina;
+#ifdef _WIN32
+        auto* p = static_cast<char*>(
+            VirtualAlloc(nullptr, tutto, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        DWORD prima = 0;
+        if (p == nullptr || VirtualProtect(p, pagina, PAGE_NOACCESS, &prima) == 0
+            || VirtualProtect(p + pagina + spazio, pagina, PAGE_NOACCESS, &prima) == 0)
+            fallito();
+#else
+        void* v = mmap(nullptr, tutto, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (v == MAP_FAILED)
+            fallito();
+        auto* p = static_cast<char*>(v);
+        if (mprotect(p, pagina, PROT_NONE) != 0
+            || mprotect(p + pagina + spazio, pagina, PROT_NONE) != 0)
+            fallito();
+#endif
+        inizio = p + pagina;
+    }
+    recinto(const recinto&) = delete;
+    recinto& operator=(const recinto&) = delete;
+    ~recinto() = default; // the test's whole life
+
+    // s copied flush against the page after it, or the one before it.
+    std::string_view in_fondo(std::string_view s) const
+    {
+        return metti(inizio + spazio - s.size(), s);
+    }
+    std::string_view in_cima(std::string_view s) const
+    {
+        return metti(inizio, s);
+    }
+
+private:
+    static std::size_t pagina_del_sistema()
+    {
+#ifdef _WIN32
+        SYSTEM_INFO si;
+        GetSystemInfo(&si);
+        return si.dwPageSize;
+#else
+        return static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+#endif
+    }
+
+    [[noreturn]] static void fallito()
+    {
+        std::cerr << "cannot map guarded pages\n";
+        std::exit(1);
+    }
+
+    std::string_view metti(char* dove, std::string_view s) const
+    {
+        if (s.size() > spazio)
+            fallito();
+        std::copy(s.begin(), s.end(), dove);
+        return {dove, s.size()};
+    }
+
+    std::size_t pagina = 0;
+    std::size_t spazio = 0;
+    char* inizio = nullptr;
+};
+
+// Room for the longest text and word of these tests.
+const recinto per_il_testo(std::size_t {1} << 19);
+const recinto per_la_parola(std::size_t {1} << 12);
+
+void confronta_qui(
+    std::string_view testo, std::string_view parola, std::size_t voluto, const char* dove)
 {
-    const std::size_t voluto = testo.find(parola);
     for (const percorso& p : tutti) {
         ++confronti;
         const std::size_t avuto = cerca(testo, parola, p.v);
         if (avuto == voluto)
             continue;
         const auto posizione = [](std::size_t k) { return static_cast<std::ptrdiff_t>(k); };
-        std::cerr << p.nome << ": text \"" << mostra(testo.substr(0, 200)) << "\" (" << testo.size()
-                  << " bytes), word \"" << mostra(parola.substr(0, 200)) << "\" (" << parola.size()
-                  << " bytes): got " << posizione(avuto) << ", want " << posizione(voluto) << '\n';
+        std::cerr << p.nome << ", " << dove << ": text \"" << mostra(testo.substr(0, 200)) << "\" ("
+                  << testo.size() << " bytes), word \"" << mostra(parola.substr(0, 200)) << "\" ("
+                  << parola.size() << " bytes): got " << posizione(avuto) << ", want "
+                  << posizione(voluto) << '\n';
         std::exit(1);
     }
+}
+
+void confronta(std::string_view testo, std::string_view parola)
+{
+    confronta_qui(testo, parola, testo.find(parola), "in a string");
+}
+
+// The bytes that, put after the text, would make the word end there: what
+// the longest end of the text that begins the word lacks.
+std::string_view completa(std::string_view testo, std::string_view parola)
+{
+    for (std::size_t k = std::min(testo.size(), parola.size() - 1); k > 0; --k)
+        if (testo.substr(testo.size() - k) == parola.substr(0, k))
+            return parola.substr(k);
+    return parola;
+}
+
+// The same, with the text and the word each flush against a page that
+// cannot be read, after them and before them; and with the text followed by
+// the word and a NUL, as a string's spare bytes might be, which a read past
+// the text would find.
+void ai_bordi(std::string_view testo, std::string_view parola)
+{
+    const std::size_t voluto = testo.find(parola);
+    const std::string_view x = per_la_parola.in_fondo(parola);
+    // First where a read past the text gives a wrong answer, which says more
+    // than the fault that the pages give.
+    std::string esca(testo);
+    esca += completa(testo, parola);
+    esca += '\0';
+    confronta_qui(
+        per_il_testo.in_fondo(esca).substr(0, testo.size()), x, voluto, "the word after it");
+    confronta_qui(per_il_testo.in_fondo(testo), x, voluto, "unreadable after");
+    confronta_qui(
+        per_il_testo.in_cima(testo), per_la_parola.in_cima(parola), voluto, "unreadable before");
 }
 
 // Every string of length 0 to massimo over alfabeto.
@@ -166,11 +285,11 @@ void ultime_finestre()
         for (std::size_t m = 1; m <= n && m <= 24; ++m) {
             const std::string parola = a_caso(m);
             const std::string testo = a_caso(n);
-            confronta(testo, parola);
+            ai_bordi(testo, parola);
             for (std::size_t d = 0; d < 4 && d + m <= n; ++d) {
                 std::string t = testo;
                 t.replace(n - m - d, m, parola);
-                confronta(t, parola);
+                ai_bordi(t, parola);
             }
         }
     }
@@ -191,11 +310,11 @@ void ripiego()
     };
     for (const auto& [unita, parola] : casi) {
         const std::string testo = ripeti(unita, n / unita.size());
-        confronta(testo, parola);
+        ai_bordi(testo, parola);
         for (const std::size_t dove : {n / 2, n - parola.size() - 1, n - parola.size()}) {
             std::string t = testo;
             t.replace(dove, parola.size(), parola);
-            confronta(t, parola);
+            ai_bordi(t, parola);
         }
     }
 }
@@ -264,12 +383,74 @@ void profondi()
             // One letter repeated: every pair but one is missing from it.
             if (m == 100)
                 parola.assign(m, della_parola[0]);
-            confronta(testo, parola);
+            ai_bordi(testo, parola);
             for (const std::size_t dove : {n / 2, n - m - 1, n - m}) {
                 std::string t = testo;
                 t.replace(dove, m, parola);
-                confronta(t, parola);
+                ai_bordi(t, parola);
             }
+        }
+    }
+}
+
+// Texts whose last windows are where the search changes its way: the skips'
+// 256th stop, the filter taking stock of 256 windows let through and going
+// deeper or stepping aside, and the tries after a stretch of Two-Way alone.
+// Each text ends in every way the word's last windows can, the bytes that
+// would complete the word standing after it.
+void cambi()
+{
+    // The skips stop once a unit; the word but its last byte ends the text.
+    for (const std::size_t m : {32U, 33U, 40U, 64U, 255U}) {
+        for (const char z : {'\0', 'b'}) {
+            const std::string parola = std::string(m - 1, 'a') + z;
+            const std::string unita = '#' + parola.substr(1);
+            for (std::size_t k = 250; k <= 262; ++k) {
+                const std::string prima = ripeti(unita, k);
+                for (std::size_t r = 0; r < m; r += m < 64 ? 1 : 7) {
+                    const std::string testo = prima + unita.substr(0, r) + parola.substr(0, m - 1);
+                    ai_bordi(testo, parola);
+                    ai_bordi(prima + unita.substr(0, r), parola);
+                }
+            }
+        }
+    }
+    // The filter lets every other window through: it goes deeper twice, then
+    // hands over to Two-Way alone, which after 64 KiB hands back.
+    const std::pair<std::string, std::string> casi[] = {
+        {"ab", ripeti("ab", 40) + "b"},
+        {"ab", ripeti("ab", 12) + "b"},
+        {"aab", ripeti("aab", 20) + "b"},
+    };
+    for (const auto& [unita, parola] : casi) {
+        const std::string testo = ripeti(unita, 80000 / unita.size());
+        const std::size_t m = parola.size();
+        for (std::size_t n = m; n <= 4000; ++n)
+            ai_bordi(testo.substr(0, n), parola);
+        for (std::size_t n = 65536 - 2 * m; n <= 65536 + 4000; n += 3)
+            ai_bordi(testo.substr(0, n), parola);
+    }
+}
+
+// A text that opens otherwise than it goes on: a line of '=' that keeps
+// the filter from paying, then prose in which the filter and the skips pay
+// again, the word found far into it, at its end, or nowhere.
+void ritorni()
+{
+    const std::string titolo = "======================= contiene =======================";
+    std::string prosa;
+    sequenza s;
+    const std::string_view lettere = "abcdefghijklmnopqrstuvwxyz =\n";
+    for (std::size_t i = 0; i < (std::size_t {1} << 18); ++i)
+        prosa += lettere[s.sotto(lettere.size())];
+    for (const std::size_t apertura : {4096U, 70000U}) {
+        const std::string testo = std::string(apertura, '=') + prosa;
+        ai_bordi(testo, titolo);
+        for (const std::size_t dove :
+            {apertura + 1000, testo.size() / 2, testo.size() - titolo.size()}) {
+            std::string t = testo;
+            t.replace(dove, titolo.size(), titolo);
+            ai_bordi(t, titolo);
         }
     }
 }
@@ -285,6 +466,8 @@ int main()
     ripiego();
     scansioni();
     profondi();
+    cambi();
+    ritorni();
     std::cout << confronti << " searches agree with std::string_view::find\n";
     return 0;
 }

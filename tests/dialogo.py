@@ -59,6 +59,10 @@ DIALOGUES = [
     ("invalid-utf8", b"\xff\xfe\x80abc\n\x80a\n", b"\xff\xfe\x80abc", b"\x80a", True),
     ("high-bytes-differ", b"\xe9\n\xc9\n", b"\xe9", b"\xc9", False),
     ("long-line-found-at-end", b"ab" * (8 << 20) + b"c\nbc\n", b"ab" * (8 << 20) + b"c", b"bc", True),
+    # The word, but its last byte, ends the text: a search that read past
+    # the text would find it completed there by the string's own NUL.
+    ("word-cut-at-end", (b"#" + b"a" * 30 + b"\0") * 256 + b"a" * 31 + b"\n" + b"a" * 31 + b"\0\n",
+     (b"#" + b"a" * 30 + b"\0") * 256 + b"a" * 31, b"a" * 31 + b"\0", False),
     ("long-word-not-found", b"a" * (4 << 20) + b"\n" + b"a" * (1 << 20) + b"b\n",
      b"a" * (4 << 20), b"a" * (1 << 20) + b"b", False),
 ]
