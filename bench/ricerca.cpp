@@ -5,7 +5,8 @@
 //   ricerca --write KIND FILE [--mib N]                    text, LF, word, LF
 //   ricerca --kinds                                        the kinds' names
 //
-// Each kind's word is absent from its text, so both searches read it all.
+// Each kind's word is absent from its text, so both searches read it all,
+// but for the study kinds, whose word begins the text.
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -77,6 +78,30 @@ std::string tutti_i_byte()
         if (c != '\n')
             r += static_cast<char>(c);
     return r;
+}
+
+// Copies of p, one every passo bytes, each with one byte changed at random,
+// the bytes between them random letters.
+std::string copie(const std::string& p, std::size_t passo, std::size_t n, std::mt19937_64& g)
+{
+    std::string r;
+    r.reserve(n + passo);
+    while (r.size() < n) {
+        std::string c = p;
+        char& b = c[g() % c.size()];
+        b = b == '#' ? '%' : '#';
+        r += c;
+        r += a_caso("abcdefghijklmnopqrstuvwxyz ", passo - p.size(), g);
+    }
+    r.resize(n);
+    return r;
+}
+
+// Random letters that begin with the word.
+ingresso all_inizio(std::size_t n, std::size_t m, std::mt19937_64& g)
+{
+    std::string t = a_caso("abcdefghijklmnopqrstuvwxyz ", n, g);
+    return ingresso {t, t.substr(0, std::min(m, n))};
 }
 
 // Sentences of ordinary Italian words, none of them the word.
@@ -157,7 +182,69 @@ const std::vector<std::pair<std::string, fabbrica>> tipi = {
         [](std::size_t n, std::mt19937_64&) {
             return ingresso {std::string(n, 'a'), std::string(n / 2 - 1, 'a') + "b"};
         }},
+    // Texts that open otherwise than they go on: a filter that stops paying
+    // at the start must be tried again later.
+    {"banner",
+        [](std::size_t n, std::mt19937_64&) {
+            const std::string titolo = " the licence of contiene ";
+            const std::string riga((56 - titolo.size()) / 2, '=');
+            std::string t = std::string(4096, '=') + licenze(n);
+            t.resize(n);
+            return ingresso {t, riga + titolo + riga + (titolo.size() % 2 == 0 ? "" : "=")};
+        }},
+    {"abcd, then",
+        [](std::size_t n, std::mt19937_64& g) {
+            std::string t = ripeti("abcd", 1 << 16) + a_caso("abcdz", n, g);
+            t.resize(n);
+            return ingresso {t, ripeti("abcd", 40) + "z"};
+        }},
+    // Near misses: copies of the word with one byte changed.
+    {"near DNA",
+        [](std::size_t n, std::mt19937_64& g) {
+            const std::string p = a_caso("ACGT", 32, g);
+            return ingresso {copie(p, 32, n, g), p};
+        }},
+    {"near 31",
+        [](std::size_t n, std::mt19937_64& g) {
+            const std::string p = a_caso("abcdefghijklmnopqrstuvwxyz ", 31, g);
+            return ingresso {copie(p, 40, n, g), p};
+        }},
+    {"near 255",
+        [](std::size_t n, std::mt19937_64& g) {
+            const std::string p = a_caso("abcdefghijklmnopqrstuvwxyz ", 255, g);
+            return ingresso {copie(p, 300, n, g), p};
+        }},
+    {"3 of ab",
+        [](std::size_t n, std::mt19937_64& g) {
+            return ingresso {a_caso("ab", n, g), "abc"};
+        }},
+    {"3 of abc",
+        [](std::size_t n, std::mt19937_64& g) {
+            return ingresso {a_caso("abc", n, g), "abd"};
+        }},
+    {"3 of ACGT",
+        [](std::size_t n, std::mt19937_64& g) {
+            return ingresso {a_caso("ACGT", n, g), "ACX"};
+        }},
+    {"4 KiB on a",
+        [](std::size_t n, std::mt19937_64&) {
+            return ingresso {std::string(n, 'a'), std::string(4095, 'a') + "b"};
+        }},
+    {"half DNA",
+        [](std::size_t n, std::mt19937_64& g) {
+            return ingresso {a_caso("ACGT", n, g), a_caso("ACGT", n / 2, g)};
+        }},
+    // The word found at 0: what studying a long word costs.
+    {"study 1 KiB", [](std::size_t n, std::mt19937_64& g) { return all_inizio(n, 1 << 10, g); }},
+    {"study 64 KiB", [](std::size_t n, std::mt19937_64& g) { return all_inizio(n, 1 << 16, g); }},
+    {"study 8 MiB", [](std::size_t n, std::mt19937_64& g) { return all_inizio(n, 8 << 20, g); }},
 };
+
+// Of these kinds the word is in the text.
+bool trovata(const std::string& nome)
+{
+    return nome.rfind("study", 0) == 0;
+}
 
 ingresso fai(const std::string& nome, std::size_t n)
 {
@@ -165,8 +252,9 @@ ingresso fai(const std::string& nome, std::size_t n)
         if (tipo == nome) {
             std::mt19937_64 g(n);
             ingresso i = f(n, g);
-            if (memmem(i.testo.data(), i.testo.size(), i.parola.data(), i.parola.size())
-                != nullptr) {
+            if (!trovata(nome)
+                && memmem(i.testo.data(), i.testo.size(), i.parola.data(), i.parola.size())
+                    != nullptr) {
                 std::cerr << "ricerca: the word of " << nome << " is in its text\n";
                 std::exit(2);
             }
@@ -261,7 +349,9 @@ int main(int argc, char** argv)
             const double y = secondi(
                 [&] {
                     const void* q = memmem(t.data(), t.size(), p.data(), p.size());
-                    return q == nullptr ? std::string_view::npos : 0;
+                    return q == nullptr
+                        ? std::string_view::npos
+                        : static_cast<std::size_t>(static_cast<const char*>(q) - t.data());
                 },
                 b);
             if (a != b) {
