@@ -145,7 +145,7 @@ public:
     // size and drops the keys past it, so the request bounds the longest
     // line: 4 MiB asks for 1,398,100 units. Halved six times for a console
     // that refuses it, it is the 21,844 units of a block.
-    static constexpr std::size_t blocco = std::size_t {1} << 22;
+    static constexpr std::size_t massima = std::size_t {1} << 22;
 
     explicit fonte_utf8(fonte16& da)
         : f(da)
@@ -173,7 +173,7 @@ public:
 
     bool console() override { return true; }
     long long rimanenti() override { return -1; }
-    std::size_t misura() override { return blocco; }
+    std::size_t misura() override { return massima; }
 
 private:
     char* converti(char* q, char16_t u)

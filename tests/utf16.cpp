@@ -131,8 +131,8 @@ void console_piccola()
     std::string voluta;
     for (std::size_t i = 0; i < lunga.size(); ++i)
         voluta += "\xe2\x82\xac";
-    for (const prova p : {prova {tutto, fonte_utf8::blocco, 0},
-             prova {1398100, fonte_utf8::blocco, 0}, prova {1398099, fonte_utf8::blocco / 2, 1},
+    for (const prova p : {prova {tutto, fonte_utf8::massima, 0},
+             prova {1398100, fonte_utf8::massima, 0}, prova {1398099, fonte_utf8::massima / 2, 1},
              prova {21844, lettore::blocco, 6}, prova {10000, 16384, 8}, prova {169, 512, 13}}) {
         tasti t;
         t.dati = lunga;
