@@ -258,6 +258,17 @@ def args_ignored(cmd, eol):
         dialogue(cmd, eol, b"ciao mondo\nmondo\n", b"ciao mondo", b"mondo", True, args)
 
 
+def ctrl_z(cmd, eol):
+    """A byte 0x1A ends a redirected input on Windows, whose text-mode run
+    time has it so, and what came before it on its line is the last line;
+    elsewhere it is a byte like any other."""
+    data = b"ab\x1acd\nx\n"
+    if WINDOWS:
+        dialogue(cmd, eol, data, b"ab", b"", True)
+    else:
+        dialogue(cmd, eol, data, b"ab\x1acd", b"x", False)
+
+
 def emulated(cmd):
     return len(cmd) > 1
 
@@ -370,6 +381,7 @@ SPECIAL = {
     "options": (answers_options, []),
     "options-write-error": (options_write_error, []),
     "interactive": (interactive, []),
+    "ctrl-z-byte": (ctrl_z, []),
     "stdin-directory": (stdin_directory, []),
     "stdin-closed": (stdin_closed, []),
     "stdin-write-only": (stdin_write_only, []),
