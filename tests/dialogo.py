@@ -35,6 +35,7 @@ NO_SPACE = b"spazio esaurito sul dispositivo"
 BAD_FD = b"descrittore di file non valido"
 BROKEN_PIPE = b"pipe interrotta"
 TOO_LARGE = b"file troppo grande"
+WOULD_BLOCK = b"risorsa temporaneamente non disponibile"
 # What is left when the host names no cause that the program knows: wine
 # fails a read of a directory, and of a closed standard input, with a Windows
 # error that the run time turns into EINVAL.
@@ -164,6 +165,18 @@ def stdin_write_only(cmd, eol):
             read_failure("stdin open for writing only", cmd, eol, fd, BAD_FD)
         finally:
             os.close(fd)
+
+
+def stdin_non_blocking(cmd, eol):
+    """An empty pipe left non-blocking, as another program may leave a
+    shared one, fails the read rather than waiting."""
+    r, w = os.pipe()
+    os.set_blocking(r, False)
+    try:
+        read_failure("stdin a non-blocking empty pipe", cmd, eol, r, WOULD_BLOCK)
+    finally:
+        os.close(r)
+        os.close(w)
 
 
 def stdout_full(cmd, eol):
@@ -374,8 +387,9 @@ def line_800m(cmd, eol):
 
 # name: (function, labels, hosts). Labels: limit, the address space is
 # limited; large, gigabytes and seconds; address-space, more than 2 GiB of it.
-# Under wine a file size limit would stop the wine server.
-NATIVE_ONLY = {"stdout-too-large"}
+# Under wine a file size limit would stop the wine server, and wine waits on
+# a non-blocking pipe.
+NATIVE_ONLY = {"stdout-too-large", "stdin-non-blocking"}
 SPECIAL = {
     "args-ignored": (args_ignored, []),
     "options": (answers_options, []),
@@ -385,6 +399,7 @@ SPECIAL = {
     "stdin-directory": (stdin_directory, []),
     "stdin-closed": (stdin_closed, []),
     "stdin-write-only": (stdin_write_only, []),
+    "stdin-non-blocking": (stdin_non_blocking, []),
     "stdout-full": (stdout_full, []),
     "stdout-closed": (stdout_closed, []),
     "stdout-broken-pipe": (stdout_broken_pipe, []),
