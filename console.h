@@ -4,8 +4,10 @@
 // letter outside it arrives as '?' (under code page 65001, as a NUL byte),
 // so different words would compare equal, and what is written back is shown
 // as other letters. At a console the program therefore reads and writes
-// UTF-16 and holds the text as UTF-8, which loses nothing. A file or a pipe
-// keeps its bytes as they are, and so does every stream on other hosts.
+// UTF-16 and holds the text as UTF-8, which loses nothing. Bytes that are no
+// UTF-8, as a file in the console's own code page holds, are shown as that
+// code page reads them. A file or a pipe keeps its bytes as they are, and so
+// does every stream on other hosts.
 //
 // The conversions are plain code, so that the tests run them everywhere.
 #ifndef CONTIENE_CONSOLE_H
@@ -107,6 +109,13 @@ inline lettera prendi(const unsigned char* p, std::size_t n)
     return {c, lunga};
 }
 
+// Whether l, which prendi gave for p, stands for bytes that are no character
+// rather than for a U+FFFD written as such.
+inline bool rotta(lettera l, const unsigned char* p)
+{
+    return l.c == sostituto && (l.lunga != 3 || p[0] != 0xEF);
+}
+
 } // namespace utf
 
 // UTF-16 units from a console.
@@ -132,6 +141,11 @@ public:
     // A held unit may give 3 bytes before the units of a read, which give
     // up to 3 each; so leggi asks for (quanti - 3) / 3 units.
     static constexpr std::size_t minimo = 6;
+    // A console keeps the line being typed in a buffer of the request's
+    // size and drops the keys past it, so the request bounds the longest
+    // line: 4 MiB asks for 1,398,100 units. Halved six times for a console
+    // that refuses it, it is the 21,844 units of a block.
+    static constexpr std::size_t massima = std::size_t {1} << 22;
 
     explicit fonte_utf8(fonte16& da)
         : f(da)
@@ -159,6 +173,7 @@ public:
 
     bool console() override { return true; }
     long long rimanenti() override { return -1; }
+    std::size_t misura() override { return massima; }
 
 private:
     char* converti(char* q, char16_t u)
@@ -216,14 +231,19 @@ public:
     uscita16(uscita16&&) = delete;
     uscita16& operator=(uscita16&&) = delete;
     virtual ~uscita16() = default;
-    // Writes all of it; false when it could not.
+    // Writes all of it; false, with errno set, when it could not.
     virtual bool scrivi(const char16_t* da, std::size_t quanti) = 0;
+    // Appends to a the bytes at da, which are no UTF-8, as the screen's code
+    // page reads them.
+    virtual void pagina(const unsigned char* da, std::size_t quanti, std::u16string& a) = 0;
 };
 
 // UTF-8 put in it reaches the screen as UTF-16, each LF as CR LF, as a
-// text-mode stream writes it. A console of the XP and 7 generation fails a
-// single write over 64 KiB for lack of memory, so the screen gets pieces of
-// at most pezzo units, and none of them splits a character.
+// text-mode stream writes it; each run of bytes that are no UTF-8 goes to
+// the screen's code page whole, as a character of two bytes may need. A
+// console of the XP and 7 generation fails a single write over 64 KiB for
+// lack of memory, so the screen gets pieces of at most pezzo units, and none
+// of them splits a character.
 class scrittore_utf16 final : public std::streambuf {
 public:
     static constexpr std::size_t pezzo = 8192;
@@ -261,6 +281,10 @@ private:
             const utf::lettera l = utf::prendi(p + i, n - i);
             if (l.lunga == 0)
                 break;
+            if (utf::rotta(l, p + i)) {
+                i = altrimenti(p, i, n);
+                continue;
+            }
             i += l.lunga;
             if (l.c == '\n')
                 unita.push_back(u'\r');
@@ -285,9 +309,103 @@ private:
         return true;
     }
 
+    // Sends the run of bytes that are no UTF-8 from p[i] to the code page;
+    // gives where it ends. A start of a character cut short stays out.
+    std::size_t altrimenti(const unsigned char* p, std::size_t i, std::size_t n)
+    {
+        std::size_t j = i;
+        while (j < n) {
+            const utf::lettera l = utf::prendi(p + j, n - j);
+            if (l.lunga == 0 || !utf::rotta(l, p + j))
+                break;
+            j += l.lunga;
+        }
+        u.pagina(p + i, j - i, unita);
+        return j;
+    }
+
     uscita16& u;
     char buf[2 * pezzo];
     std::u16string unita;
+};
+
+#ifdef _WIN32
+// The errno for a console call's failure.
+inline int numero(DWORD e)
+{
+    switch (e) {
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        return ENOMEM;
+    case ERROR_INVALID_HANDLE:
+        return EBADF;
+    case ERROR_ACCESS_DENIED:
+        return EACCES;
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+    case ERROR_PIPE_NOT_CONNECTED:
+        return EPIPE;
+    default:
+        return EIO;
+    }
+}
+#endif
+
+// Between a stream and its buffer: keeps the errno of the first write that
+// fails, which the stream does not keep, and later calls would overwrite.
+class sentinella final : public std::streambuf {
+public:
+    void sopra(std::streambuf* b) { dentro = b; }
+    // 0 while every write has gone through, or when the failure set none.
+    int causa() const { return errore; }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return sync() == 0 ? traits_type::not_eof(c) : traits_type::eof();
+        errno = 0;
+        if (!traits_type::eq_int_type(
+                dentro->sputc(traits_type::to_char_type(c)), traits_type::eof()))
+            return c;
+        fallita();
+        return traits_type::eof();
+    }
+
+    std::streamsize xsputn(const char* da, std::streamsize quanti) override
+    {
+        errno = 0;
+        const std::streamsize k = dentro->sputn(da, quanti);
+        if (k < quanti)
+            fallita();
+        return k;
+    }
+
+    int sync() override
+    {
+        errno = 0;
+        if (dentro->pubsync() == 0)
+            return 0;
+        fallita();
+        return -1;
+    }
+
+private:
+    void fallita()
+    {
+        if (errore != 0)
+            return;
+        errore = errno;
+#ifdef _WIN32
+        // The run time says EINVAL for a Windows error that it has no errno
+        // for, among them those of a pipe whose reader has gone.
+        if (errore == EINVAL && numero(_doserrno) == EPIPE)
+            errore = EPIPE;
+#endif
+    }
+
+    std::streambuf* dentro = nullptr;
+    int errore = 0;
 };
 
 #ifdef _WIN32
@@ -304,9 +422,9 @@ public:
         DWORD letti = 0;
         const auto chiesti = static_cast<DWORD>(std::min<std::size_t>(quanti, 0x7FFFFFFF));
         if (ReadConsoleW(GetStdHandle(STD_INPUT_HANDLE), dove, chiesti, &letti, nullptr) == 0) {
-            // Also what a console of the XP and 7 generation says to a
-            // read it cannot buffer: the reader halves it then.
-            errno = GetLastError() == ERROR_NOT_ENOUGH_MEMORY ? ENOMEM : EIO;
+            // ENOMEM is also what a console of the XP and 7 generation says
+            // to a read it cannot buffer: the reader halves it then.
+            errno = numero(GetLastError());
             return -1;
         }
         return static_cast<std::ptrdiff_t>(letti);
@@ -320,32 +438,53 @@ public:
         const HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
         while (quanti > 0) {
             DWORD scritti = 0;
-            if (WriteConsoleW(h, da, static_cast<DWORD>(quanti), &scritti, nullptr) == 0
-                || scritti == 0)
+            if (WriteConsoleW(h, da, static_cast<DWORD>(quanti), &scritti, nullptr) == 0) {
+                errno = numero(GetLastError());
                 return false;
+            }
+            if (scritti == 0) {
+                errno = EIO;
+                return false;
+            }
             da += scritti;
             quanti -= scritti;
         }
         return true;
     }
+
+    void pagina(const unsigned char* da, std::size_t quanti, std::u16string& a) override
+    {
+        // No code page gives more units than bytes.
+        const std::size_t prima = a.size();
+        a.resize(prima + quanti);
+        const int k = MultiByteToWideChar(GetConsoleOutputCP(), 0,
+            reinterpret_cast<const char*>(da), static_cast<int>(quanti),
+            reinterpret_cast<wchar_t*>(&a[prima]), static_cast<int>(quanti));
+        if (k <= 0)
+            std::fill(a.begin() + static_cast<std::ptrdiff_t>(prima), a.end(), u'\ufffd');
+        else
+            a.resize(prima + static_cast<std::size_t>(k));
+    }
 };
 #endif
 
-// Standard input and output as the program uses them. On Windows, when
-// standard input is a console, it is read in UTF-16, and so is standard
-// output written when it is a console too; a standard output redirected to
-// a file or a pipe gets the UTF-8 bytes.
+// Standard input and output as the program uses them. On Windows a console
+// is read and written in UTF-16, whatever the other stream is; a standard
+// output redirected to a file or a pipe gets the bytes as they are. Every
+// write to standard output passes a sentinel, which keeps why one failed.
 class console {
 public:
     console()
     {
+        std::streambuf* b = std::cout.rdbuf();
 #ifdef _WIN32
-        if (!in_console(STD_INPUT_HANDLE))
-            return;
-        da = &unicode;
+        if (in_console(STD_INPUT_HANDLE))
+            da = &unicode;
         if (in_console(STD_OUTPUT_HANDLE))
-            prima = std::cout.rdbuf(&scrittore);
+            b = &scrittore;
 #endif
+        guardia.sopra(b);
+        prima = std::cout.rdbuf(&guardia);
     }
 
     console(const console&) = delete;
@@ -355,17 +494,19 @@ public:
 
     ~console()
     {
-#ifdef _WIN32
-        if (prima != nullptr) {
-            std::cout.flush();
-            std::cout.rdbuf(prima);
-        }
-#endif
+        std::cout.flush();
+        std::cout.rdbuf(prima);
     }
 
     fonte& ingresso()
     {
         return *da;
+    }
+
+    // The errno of the first write to standard output that failed, or 0.
+    int causa_scrittura() const
+    {
+        return guardia.causa();
     }
 
 private:
@@ -376,8 +517,9 @@ private:
     fonte_utf8 unicode {tasti};
     schermo video;
     scrittore_utf16 scrittore {video};
-    std::streambuf* prima = nullptr;
 #endif
+    sentinella guardia;
+    std::streambuf* prima = nullptr;
 };
 
 // A console that the program has to itself, as when it is started from

@@ -1,5 +1,6 @@
 // contiene: asks for a text and a word, and says whether the word occurs in
 // the text.
+#include <cerrno>
 #include <cstddef>
 #include <iostream>
 #include <new>
@@ -36,16 +37,52 @@ public:
     }
 };
 
-static int fallisci(const char* cosa)
+// Why a read or a write failed, for the errno that it set; ASCII, as every
+// message. Empty when there is no errno to tell.
+static string perche(int e)
 {
-    cerr << "contiene: " << cosa << endl;
+    switch (e) {
+    case 0:
+        return "";
+    case EISDIR:
+        return "e' una directory";
+    case ENOSPC:
+        return "spazio esaurito sul dispositivo";
+#ifdef EDQUOT
+    case EDQUOT:
+        return "quota del disco superata";
+#endif
+    case EFBIG:
+        return "file troppo grande";
+    case EIO:
+        return "errore di input/output";
+    case EBADF:
+        return "descrittore di file non valido";
+    case EACCES:
+    case EPERM:
+        return "permesso negato";
+    case EPIPE:
+        return "pipe interrotta";
+    case EAGAIN:
+        return "risorsa temporaneamente non disponibile";
+    case ENOMEM:
+        return "memoria esaurita";
+    default:
+        return "errore di sistema " + to_string(e);
+    }
+}
+
+static int fallisci(const char* cosa, int e = 0)
+{
+    const string causa = perche(e);
+    cerr << "contiene: " << cosa << (causa.empty() ? "" : ": ") << causa << endl;
     return 1;
 }
 
 static int scritto()
 {
     if (!cout.flush())
-        return fallisci("errore di scrittura dell'output");
+        return fallisci("errore di scrittura dell'output", terminale.causa_scrittura());
     return 0;
 }
 
@@ -54,8 +91,8 @@ static int esegui()
     stringhe s1;
     try {
         s1.inserimento();
-    } catch (const errore_lettura&) {
-        return fallisci("errore di lettura dell'input");
+    } catch (const errore_lettura& e) {
+        return fallisci("errore di lettura dell'input", e.causa);
     } catch (const bad_alloc&) {
         return fallisci("memoria esaurita");
     } catch (const length_error&) {

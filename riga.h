@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -24,11 +25,14 @@
 #include <unistd.h>
 #endif
 
+// A read that failed; causa is its errno, 0 when none is known.
 struct errore_lettura : std::runtime_error {
-    errore_lettura()
+    explicit errore_lettura(int e = 0)
         : std::runtime_error("read error")
+        , causa(e)
     {
     }
+    int causa;
 };
 
 // Where the reader's bytes come from.
@@ -46,6 +50,9 @@ public:
     virtual bool console() = 0;
     // Bytes still to come when they are a regular file's, else -1.
     virtual long long rimanenti() = 0;
+    // The size of the first read to ask it for, in bytes.
+    static constexpr std::size_t blocco = std::size_t {1} << 16;
+    virtual std::size_t misura() { return blocco; }
 };
 
 // Standard input, file descriptor 0.
@@ -90,15 +97,17 @@ public:
 
 class lettore {
 public:
-    // Large reads for files and pipes. A Windows console of the XP and 7
-    // generation fails a read it cannot buffer (32 KiB is known to fail)
-    // for lack of memory, so at a console a request that fails that way is
-    // halved until it passes, down to minimo, and kept.
-    static constexpr std::size_t blocco = std::size_t {1} << 16;
+    // Reads of the size the source asks for: a block for files and pipes.
+    // A Windows console of the XP and 7 generation fails a read it cannot
+    // buffer (32 KiB is known to fail) for lack of memory, so at a console a
+    // request that fails that way is halved until it passes, down to minimo,
+    // and kept.
+    static constexpr std::size_t blocco = fonte::blocco;
     static constexpr std::size_t minimo = 512;
 
     explicit lettore(fonte& da)
         : f(da)
+        , chiesti(da.misura())
     {
     }
 
@@ -111,7 +120,7 @@ public:
         for (;;) {
             if (inizio == fine && !riempi())
                 return;
-            const char* p = buf + inizio;
+            const char* p = buf.get() + inizio;
             const std::size_t k = fine - inizio;
             const auto* lf = static_cast<const char*>(std::memchr(p, '\n', k));
             if (lf != nullptr) {
@@ -149,8 +158,12 @@ private:
     {
         if (finito)
             return false;
+        // Only on the first read, where a failure to allocate is reported
+        // like any other lack of memory.
+        if (!buf)
+            buf.reset(new char[chiesti]);
         for (;;) {
-            const std::ptrdiff_t r = f.leggi(buf, chiesti);
+            const std::ptrdiff_t r = f.leggi(buf.get(), chiesti);
             if (r > 0) {
                 inizio = 0;
                 fine = static_cast<std::size_t>(r);
@@ -163,7 +176,7 @@ private:
             if (errno == ENOMEM && chiesti > minimo && f.console())
                 chiesti /= 2;
             else if (errno != EINTR)
-                throw errore_lettura();
+                throw errore_lettura(errno);
         }
     }
 
@@ -205,8 +218,8 @@ private:
     }
 
     fonte& f;
-    char buf[blocco] {};
-    std::size_t chiesti = blocco;
+    std::unique_ptr<char[]> buf;
+    std::size_t chiesti;
     std::size_t inizio = 0;
     std::size_t fine = 0;
     bool finito = false;

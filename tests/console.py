@@ -265,6 +265,88 @@ def console_long_line(cmd):
     to_file(cmd, "".join("abcdefghij"[i % 10] for i in range(20000)), "jab")
 
 
+def console_request_size(cmd):
+    """A line of 40,000 letters typed arrives whole; the trace shows the
+    request that lets a console that keeps no more of a line than it asks
+    for hold it."""
+    text = "".join("abcdefghij"[i % 10] for i in range(40000))
+    wine, exe = cmd[0], cmd[1]
+    def command(folder):
+        return ("WINEDEBUG=trace+console exec " + quoted([wine, exe]) + " > "
+                + quoted([os.path.join(folder, "out")]) + " 2> "
+                + quoted([os.path.join(folder, "trace")]))
+    def test(t, folder):
+        t.wait_ready()
+        t.type(text)
+        t.enter()
+        t.type("jab")
+        t.enter()
+        check_status(t, 0)
+        with open(os.path.join(folder, "out"), "rb") as f:
+            got = f.read()
+        want = (P1 + "\r\n" + P2 + "\r\n" + "jab" + FOUND + text + "\r\n").encode()
+        if got != want:
+            fail(f"standard output holds {len(got)} bytes: {got[:80]!r}...{got[-40:]!r}")
+        with open(os.path.join(folder, "trace"), errors="replace") as f:
+            sizes = {line.split(",")[2] for line in f if "ReadConsoleW (" in line}
+        if sizes != {"1398100"}:
+            fail(f"ReadConsoleW asked for {sorted(sizes)} units, want 1398100")
+    at_console(command, test)
+
+
+# Redirected to the program at a console: the same text in UTF-8 and in code
+# page 437, the console's own.
+REDIRECTED = {"utf8": "caffè città\ncittà\n".encode(),
+              "cp437": "caffè città\ncittà\n".encode("cp437")}
+REDIRECTED_SCREEN = [P1, P2, "città" + FOUND + "caffè città"]
+
+
+def redirected(cmd, line, screen, out=None):
+    """Runs cmd /c LINE at a console, in a folder that holds the files of
+    REDIRECTED: the screen it leaves, and with out the file named so, which
+    must hold the program's bytes as they are."""
+    wine, exe = cmd[0], cmd[1]
+    def command(folder):
+        shutil.copy(exe, folder)
+        for name, data in REDIRECTED.items():
+            with open(os.path.join(folder, name + ".txt"), "wb") as f:
+                f.write(data)
+        return "cd " + quoted([folder]) + " && exec " + quoted([wine, "cmd", "/c", line])
+    def test(t, folder):
+        check_status(t, 0)
+        if shown(t.screen()) != screen:
+            fail(f"{line}: the screen shows:\n" + "\n".join(t.screen()))
+        if out:
+            name, data = out
+            with open(os.path.join(folder, "out.txt"), "rb") as f:
+                got = f.read()
+            text, word = data.rstrip(b"\n").split(b"\n")
+            want = (P1 + "\r\n" + P2 + "\r\n").encode() + word + FOUND.encode() + text + b"\r\n"
+            if got != want:
+                fail(f"{line}: the file holds {got!r}, want {want!r}")
+    at_console(command, test)
+
+
+def console_redirected(cmd):
+    """Standard input a file, standard output the console: the letters of a
+    file in UTF-8 and of one in the console's code page are shown as they
+    are; redirected to a file, the output keeps the input's bytes."""
+    exe = os.path.basename(cmd[1])
+    for name in REDIRECTED:
+        redirected(cmd, f"{exe} < {name}.txt", REDIRECTED_SCREEN)
+        redirected(cmd, f"{exe} < {name}.txt > out.txt", [], (name, REDIRECTED[name]))
+
+
+def console_redirected_utf8_codepage(cmd):
+    """Under code page 65001 the UTF-8 file shows as its letters; the bytes
+    of code page 437 are no UTF-8, and the console's code page reads each as
+    U+FFFD."""
+    exe = os.path.basename(cmd[1])
+    redirected(cmd, f"chcp 65001 >nul & {exe} < utf8.txt", REDIRECTED_SCREEN)
+    redirected(cmd, f"chcp 65001 >nul & {exe} < cp437.txt",
+               [P1, P2, "citt\ufffd" + FOUND + "caff\ufffd citt\ufffd"])
+
+
 def console_unicode_file(cmd):
     """What the console cannot draw, a character past the BMP, reaches a
     file whole; so does a long line of two-byte letters."""
@@ -276,7 +358,10 @@ NATIVE = {"pty-dialogue": pty_dialogue, "pty-end-of-input": pty_end_of_input}
 WINE = {"console-own": console_own, "console-shared": console_shared,
         "console-long-line": console_long_line, "console-unicode": console_unicode,
         "console-utf8-codepage": console_utf8_codepage,
-        "console-unicode-file": console_unicode_file}
+        "console-unicode-file": console_unicode_file,
+        "console-request-size": console_request_size,
+        "console-redirected": console_redirected,
+        "console-redirected-utf8-codepage": console_redirected_utf8_codepage}
 
 
 def main(argv):

@@ -2,7 +2,8 @@
 """Black-box tests of contiene: bytes on standard input, then the bytes on
 standard output and standard error and the exit status are checked.
 
-    dialogo.py --list     one line per case: name, labels
+    dialogo.py --list [--windows] [--project-version V]
+                          one line per case for that host: name, labels
     dialogo.py [--windows] [--project-version V] CASE -- CMD...
                           run one case against CMD
 
@@ -14,6 +15,7 @@ must print.
 import os
 import resource
 import select
+import signal
 import subprocess
 import sys
 import tempfile
@@ -26,6 +28,18 @@ NOT_FOUND = b" non e' contenuta in "
 READ_ERROR = b"contiene: errore di lettura dell'input"
 WRITE_ERROR = b"contiene: errore di scrittura dell'output"
 NO_MEMORY = b"contiene: memoria esaurita"
+
+# The causes that follow those messages.
+IS_DIRECTORY = b"e' una directory"
+NO_SPACE = b"spazio esaurito sul dispositivo"
+BAD_FD = b"descrittore di file non valido"
+BROKEN_PIPE = b"pipe interrotta"
+TOO_LARGE = b"file troppo grande"
+WOULD_BLOCK = b"risorsa temporaneamente non disponibile"
+# What is left when the host names no cause that the program knows: wine
+# fails a read of a directory, and of a closed standard input, with a Windows
+# error that the run time turns into EINVAL.
+EINVAL = b"errore di sistema 22"
 
 TIMEOUT = 120
 BLOCK = 1 << 16  # the program's read size: lines that straddle it matter
@@ -118,7 +132,9 @@ def dialogue(cmd, eol, data, text, word, found, args=()):
     check_status("from a file", status, 0)
 
 
-def failure(what, status, err, message, eol):
+def failure(what, status, err, message, eol, cause=None):
+    if cause:
+        message += b": " + cause
     check(what + ": stderr", err, message + eol)
     check_status(what, status, 1)
 
@@ -127,32 +143,81 @@ def close(fd):
     return lambda: os.close(fd)
 
 
+def read_failure(what, cmd, eol, stdin, cause, preexec=None):
+    """The first prompt, then the message with its cause, and nothing more."""
+    status, out, err = run(cmd, stdin, preexec=preexec)
+    check("stdout", out, P1 + eol)
+    failure(what, status, err, READ_ERROR, eol, cause)
+
+
 def stdin_directory(cmd, eol):
     d = os.open(tempfile.gettempdir(), os.O_RDONLY)
     try:
-        status, out, err = run(cmd, d)
+        read_failure("stdin a directory", cmd, eol, d, EINVAL if WINDOWS else IS_DIRECTORY)
     finally:
         os.close(d)
-    check("stdout", out, P1 + eol)
-    failure("stdin a directory", status, err, READ_ERROR, eol)
 
 
 def stdin_closed(cmd, eol):
-    status, out, err = run(cmd, None, preexec=close(0))
-    check("stdout", out, P1 + eol)
-    failure("stdin closed", status, err, READ_ERROR, eol)
+    read_failure("stdin closed", cmd, eol, None, EINVAL if WINDOWS else BAD_FD, close(0))
+
+
+def stdin_write_only(cmd, eol):
+    with tempfile.NamedTemporaryFile() as f:
+        fd = os.open(f.name, os.O_WRONLY)
+        try:
+            read_failure("stdin open for writing only", cmd, eol, fd, BAD_FD)
+        finally:
+            os.close(fd)
+
+
+def stdin_non_blocking(cmd, eol):
+    """An empty pipe left non-blocking, as another program may leave a
+    shared one, fails the read rather than waiting."""
+    r, w = os.pipe()
+    os.set_blocking(r, False)
+    try:
+        read_failure("stdin a non-blocking empty pipe", cmd, eol, r, WOULD_BLOCK)
+    finally:
+        os.close(r)
+        os.close(w)
 
 
 def stdout_full(cmd, eol):
     with open("/dev/full", "wb") as full:
         status, _, err = run(cmd, subprocess.PIPE, stdout=full, input=b"a\na\n")
-    failure("stdout /dev/full", status, err, WRITE_ERROR, eol)
+    failure("stdout /dev/full", status, err, WRITE_ERROR, eol, NO_SPACE)
 
 
 def stdout_closed(cmd, eol):
     status, _, err = run(cmd, subprocess.PIPE, stdout=None, input=b"a\na\n",
                          preexec=close(1))
-    failure("stdout closed", status, err, WRITE_ERROR, eol)
+    failure("stdout closed", status, err, WRITE_ERROR, eol, BAD_FD)
+
+
+def stdout_broken_pipe(cmd, eol):
+    """With SIGPIPE ignored, as a shell may leave it, a pipe whose reader
+    has gone fails the write."""
+    r, w = os.pipe()
+    os.close(r)
+    try:
+        status, _, err = run(cmd, subprocess.PIPE, stdout=w, input=b"a\na\n",
+                             preexec=lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
+    finally:
+        os.close(w)
+    failure("stdout a broken pipe", status, err, WRITE_ERROR, eol, BROKEN_PIPE)
+
+
+def stdout_too_large(cmd, eol):
+    """Past the file size limit, with SIGXFSZ ignored, the write fails."""
+    def preexec():
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (10, 10))
+    with tempfile.TemporaryFile() as f:
+        status, _, err = run(cmd, subprocess.PIPE, stdout=f, input=b"a\na\n", preexec=preexec)
+        f.seek(0)
+        check("the file", f.read(), P1[:10])
+    failure("stdout past the file size limit", status, err, WRITE_ERROR, eol, TOO_LARGE)
 
 
 def memory_exhausted(cmd, eol):
@@ -201,13 +266,24 @@ def options_write_error(cmd, eol):
     for args, _ in options():
         with open("/dev/full", "wb") as full:
             status, _, err = run(cmd, subprocess.PIPE, stdout=full, args=args)
-        failure(f"{args} to /dev/full", status, err, WRITE_ERROR, eol)
+        failure(f"{args} to /dev/full", status, err, WRITE_ERROR, eol, NO_SPACE)
 
 
 def args_ignored(cmd, eol):
     ignored = ARGS_IGNORED if WINDOWS else ARGS_IGNORED + [["/?"]]
     for args in ignored:
         dialogue(cmd, eol, b"ciao mondo\nmondo\n", b"ciao mondo", b"mondo", True, args)
+
+
+def ctrl_z(cmd, eol):
+    """A byte 0x1A ends a redirected input on Windows, whose text-mode run
+    time has it so, and what came before it on its line is the last line;
+    elsewhere it is a byte like any other."""
+    data = b"ab\x1acd\nx\n"
+    if WINDOWS:
+        dialogue(cmd, eol, data, b"ab", b"", True)
+    else:
+        dialogue(cmd, eol, data, b"ab\x1acd", b"x", False)
 
 
 def emulated(cmd):
@@ -313,17 +389,25 @@ def line_800m(cmd, eol):
         check_status("800 MiB line", proc.wait(TIMEOUT), 0)
 
 
-# name: (function, labels). Labels: limit, the address space is limited;
-# large, gigabytes and seconds; address-space, more than 2 GiB of it.
+# name: (function, labels, hosts). Labels: limit, the address space is
+# limited; large, gigabytes and seconds; address-space, more than 2 GiB of it.
+# Under wine a file size limit would stop the wine server, and wine waits on
+# a non-blocking pipe.
+NATIVE_ONLY = {"stdout-too-large", "stdin-non-blocking"}
 SPECIAL = {
     "args-ignored": (args_ignored, []),
     "options": (answers_options, []),
     "options-write-error": (options_write_error, []),
     "interactive": (interactive, []),
+    "ctrl-z-byte": (ctrl_z, []),
     "stdin-directory": (stdin_directory, []),
     "stdin-closed": (stdin_closed, []),
+    "stdin-write-only": (stdin_write_only, []),
+    "stdin-non-blocking": (stdin_non_blocking, []),
     "stdout-full": (stdout_full, []),
     "stdout-closed": (stdout_closed, []),
+    "stdout-broken-pipe": (stdout_broken_pipe, []),
+    "stdout-too-large": (stdout_too_large, []),
     "memory-exhausted": (memory_exhausted, ["limit"]),
     "found-past-2g": (past_2g, ["large"]),
     "line-800m-from-file": (line_800m, ["address-space"]),
@@ -339,12 +423,11 @@ def cases():
 
 def main(argv):
     table = cases()
-    if argv == ["--list"]:
-        for name, (_, labels) in table.items():
-            print(name, ",".join(labels) or "-")
-        return
     global WINDOWS, VERSION
     eol = b"\n"
+    listing = argv[:1] == ["--list"]
+    if listing:
+        argv = argv[1:]
     while argv and argv[0] in ("--windows", "--project-version"):
         if argv[0] == "--windows":
             WINDOWS = True
@@ -353,6 +436,11 @@ def main(argv):
         else:
             VERSION = argv[1]
             argv = argv[2:]
+    if listing:
+        for name, (_, labels) in table.items():
+            if not (WINDOWS and name in NATIVE_ONLY):
+                print(name, ",".join(labels) or "-")
+        return
     if len(argv) < 3 or argv[1] != "--" or argv[0] not in table:
         sys.exit(__doc__)
     table[argv[0]][0](argv[2:], eol)

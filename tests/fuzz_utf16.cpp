@@ -1,7 +1,7 @@
 // libFuzzer target: UTF-16 from a console, read in random splits into
 // buffers of a random size, must give the UTF-8 of one read of the whole;
-// that UTF-8, written out in random pieces, must reach the screen as when
-// written at once.
+// that UTF-8, and the input's own bytes, written out in random pieces, must
+// reach the screen as when written at once.
 // The input's first byte gives the buffer, the next the count of reads
 // that follow as a byte each, then the units, two bytes each.
 #include <algorithm>
@@ -42,6 +42,13 @@ public:
             std::abort();
         visto.append(da, quanti);
         return true;
+    }
+
+    // A code page of one letter a byte.
+    void pagina(const unsigned char* da, std::size_t quanti, std::u16string& a) override
+    {
+        for (std::size_t i = 0; i < quanti; ++i)
+            a += static_cast<char16_t>(0x100 + da[i]);
     }
 };
 
@@ -87,6 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n)
         std::abort();
 
     if (mostra(voluto, pezzi) != mostra(voluto, {}))
+        std::abort();
+    const std::string crudo(reinterpret_cast<const char*>(dati), n);
+    if (mostra(crudo, pezzi) != mostra(crudo, {}))
         std::abort();
     return 0;
 }

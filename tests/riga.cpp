@@ -26,6 +26,7 @@ public:
     bool interrotta = false; // every other call fails with EINTR
     std::size_t rotta = tutto; // past these many bytes a read fails with EIO
     int senza_memoria = 0; // requests refused so far
+    int errore = 0; // the errno of the last read that failed
 
     std::ptrdiff_t leggi(char* dove, std::size_t quanti) override
     {
@@ -52,9 +53,9 @@ public:
     long long rimanenti() override { return file ? static_cast<long long>(dati.size() - pos) : -1; }
 
 private:
-    static std::ptrdiff_t fallisce(int e)
+    std::ptrdiff_t fallisce(int e)
     {
-        errno = e;
+        errno = errore = e;
         return -1;
     }
 
@@ -94,8 +95,9 @@ void sbaglia(const std::string& caso, const std::string& cosa)
 }
 
 // Reads the lines of c.dati, then twice the end of the input; with
-// fallisce_a, a read error at that line instead. Gives the size of the reads
-// that the reader settled on.
+// fallisce_a, a read error at that line instead, which carries the errno of
+// the read that failed. Gives the size of the reads that the reader settled
+// on.
 std::size_t controlla(const std::string& caso, copione& c, std::size_t fallisce_a = tutto)
 {
     lettore l(c);
@@ -105,9 +107,11 @@ std::size_t controlla(const std::string& caso, copione& c, std::size_t fallisce_
         const std::string voluta = i < volute.size() ? volute[i] : "";
         try {
             l.leggi(riga);
-        } catch (const errore_lettura&) {
+        } catch (const errore_lettura& e) {
             if (i != fallisce_a)
                 sbaglia(caso, "read error at line " + std::to_string(i));
+            if (e.causa != c.errore)
+                sbaglia(caso, "the read error carries errno " + std::to_string(e.causa));
             return l.richiesta();
         }
         if (i == fallisce_a) {

@@ -1,7 +1,8 @@
 // The console's UTF-16 against scripted consoles: what is typed, split into
 // reads in every way, arrives as UTF-8 under the console's rules; a console
-// that refuses large reads; and UTF-8 written out reaches the screen in
-// pieces that split no character.
+// that refuses large reads, and one that drops what a line holds past the
+// request; and UTF-8 written out reaches the screen in pieces that split no
+// character, bytes that are no UTF-8 through the screen's code page.
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
@@ -130,8 +131,9 @@ void console_piccola()
     std::string voluta;
     for (std::size_t i = 0; i < lunga.size(); ++i)
         voluta += "\xe2\x82\xac";
-    for (const prova p : {prova {tutto, lettore::blocco, 0}, prova {21844, lettore::blocco, 0},
-             prova {10000, 16384, 2}, prova {169, 512, 7}}) {
+    for (const prova p : {prova {tutto, fonte_utf8::massima, 0},
+             prova {1398100, fonte_utf8::massima, 0}, prova {1398099, fonte_utf8::massima / 2, 1},
+             prova {21844, lettore::blocco, 6}, prova {10000, 16384, 8}, prova {169, 512, 13}}) {
         tasti t;
         t.dati = lunga;
         t.dati += u"\r\n";
@@ -160,6 +162,7 @@ void console_piccola()
     tasti t;
     t.dati = u"a\r\n";
     t.soglia = 168;
+    // cppcheck-suppress unreadVariable ; read through f
     fonte_utf8 f(t);
     lettore l(f);
     try {
@@ -170,18 +173,68 @@ void console_piccola()
     }
 }
 
-// Keeps each piece written.
+// A console that keeps no more of a line than the request holds, less CR LF:
+// a line as long as a person might paste arrives whole, and on a console
+// that refuses the large request it is cut where it is cut in a block.
+void console_a_righe()
+{
+    struct prova {
+        std::size_t soglia;
+        std::size_t lunga; // units of the line that arrive
+    };
+    const std::size_t n = 300000;
+    for (const prova p : {prova {tutto, n}, prova {21844, 21842}}) {
+        tasti t;
+        t.a_righe = true;
+        for (std::size_t i = 0; i < n; ++i)
+            t.dati += static_cast<char16_t>(u'a' + i % 26);
+        t.dati += u"\r\nxyz\r\n";
+        t.soglia = p.soglia;
+        fonte_utf8 f(t);
+        lettore l(f);
+        const std::string nome = "a line of " + std::to_string(n) + " units, at a console taking "
+            + (p.soglia == tutto ? std::string("any request")
+                                 : "at most " + std::to_string(p.soglia));
+        try {
+            std::string riga;
+            l.leggi(riga);
+            std::string voluta;
+            for (std::size_t i = 0; i < p.lunga; ++i)
+                voluta += static_cast<char>('a' + i % 26);
+            if (riga != voluta)
+                sbaglia(nome, "a line of " + std::to_string(riga.size()) + " bytes");
+            l.leggi(riga);
+            if (riga != "xyz")
+                sbaglia(nome, "the next line is \"" + mostra(riga) + "\"");
+        } catch (const errore_lettura&) {
+            sbaglia(nome, "read error");
+        }
+    }
+}
+
+// Keeps each piece written; reads each byte that is no UTF-8 as the letter
+// U+0100 more, and keeps each run of them that it is given.
 class video final : public uscita16 {
 public:
     std::vector<std::u16string> pezzi;
+    std::vector<std::string> pagine;
     bool rotto = false;
 
     bool scrivi(const char16_t* da, std::size_t quanti) override
     {
-        if (rotto)
+        if (rotto) {
+            errno = ENOSPC;
             return false;
+        }
         pezzi.emplace_back(da, quanti);
         return true;
+    }
+
+    void pagina(const unsigned char* da, std::size_t quanti, std::u16string& a) override
+    {
+        pagine.emplace_back(reinterpret_cast<const char*>(da), quanti);
+        for (std::size_t i = 0; i < quanti; ++i)
+            a += static_cast<char16_t>(0x100 + da[i]);
     }
 };
 
@@ -189,6 +242,7 @@ struct scrittura {
     const char* nome;
     std::vector<std::string> pezzi; // written in turn, each flushed
     std::u16string voluto;
+    std::vector<std::string> pagine; // the runs given to the code page
 };
 
 std::u16string ripeti(const std::u16string& s, std::size_t volte)
@@ -210,14 +264,21 @@ std::string ripeti(const std::string& s, std::size_t volte)
 void scritture()
 {
     const scrittura casi_scritti[] = {
-        {"a line", {"ciao \xc3\xa8\n"}, u"ciao \u00e8\r\n"},
-        {"a character cut by a flush", {"a\xf0\x9f", "\x98\x80", "\n"}, u"a\U0001F600\r\n"},
-        {"bytes that are no character", {"\xff\xc3(\xe2\x82\n\xed\xa0\x80\xc0\xaf"},
-            u"\ufffd\ufffd(\ufffd\r\n\ufffd\ufffd\ufffd\ufffd\ufffd"},
+        {"a line", {"ciao \xc3\xa8\n"}, u"ciao \u00e8\r\n", {}},
+        {"a character cut by a flush", {"a\xf0\x9f", "\x98\x80", "\n"}, u"a\U0001F600\r\n", {}},
+        {"bytes that are no character", {"\xff\xc3(\xe2\x82\n\xed\xa0\x80\xc0\xaf\n"},
+            u"\u01ff\u01c3(\u01e2\u0182\r\n\u01ed\u01a0\u0180\u01c0\u01af\r\n",
+            {"\xff\xc3", "\xe2\x82", "\xed\xa0\x80\xc0\xaf"}},
+        {"a code page's letters among UTF-8", {"caff\xe8 citt\xc3\xa0 \xef\xbf\xbd\x85\n"},
+            u"caff\u01e8 citt\u00e0 \ufffd\u0185\r\n", {"\xe8", "\x85"}},
+        // The start of a character, cut by a flush, is held; completed it is
+        // a character, and followed by no continuation, a run of its own.
+        {"a run then a start cut by a flush", {"\x85\xe2\x82", "\xac\x85\xe2", "x\n"},
+            u"\u0185\u20ac\u0185\u01e2x\r\n", {"\x85", "\x85", "\xe2"}},
         // A piece of 8192 units would end inside the first pair.
         {"a long line of pairs", {ripeti("x", 8191) + ripeti("\xf0\x9f\x98\x80", 20000) + "\n"},
-            ripeti(u"x", 8191) + ripeti(u"\U0001F600", 20000) + u"\r\n"},
-        {"a long line of ASCII", {ripeti("ab\n", 12000)}, ripeti(u"ab\r\n", 12000)},
+            ripeti(u"x", 8191) + ripeti(u"\U0001F600", 20000) + u"\r\n", {}},
+        {"a long line of ASCII", {ripeti("ab\n", 12000)}, ripeti(u"ab\r\n", 12000), {}},
     };
     for (const scrittura& s : casi_scritti) {
         video v;
@@ -237,16 +298,40 @@ void scritture()
             sbaglia(s.nome,
                 "the screen got " + std::to_string(avuto.size()) + " units, want "
                     + std::to_string(s.voluto.size()));
+        if (v.pagine != s.pagine)
+            sbaglia(s.nome, std::to_string(v.pagine.size()) + " runs given to the code page");
         if (!o)
             sbaglia(s.nome, "the stream failed");
     }
+}
 
+// A failed write fails the stream, and the sentinel over it keeps the errno
+// of that write, not of the calls after it.
+void scritture_fallite()
+{
     video v;
     v.rotto = true;
     scrittore_utf16 w(v);
-    std::ostream o(&w);
+    sentinella g;
+    g.sopra(&w);
+    std::ostream o(&g);
     if (o << "a" << std::endl)
         sbaglia("a screen that cannot be written", "the stream did not fail");
+    errno = EINTR;
+    o.clear();
+    o << "b" << std::flush;
+    if (g.causa() != ENOSPC)
+        sbaglia("a screen that cannot be written", "errno " + std::to_string(g.causa()));
+
+    video buono;
+    scrittore_utf16 w2(buono);
+    sentinella h;
+    h.sopra(&w2);
+    std::ostream o2(&h);
+    errno = EIO;
+    o2 << "a" << 'b' << std::endl;
+    if (!o2 || h.causa() != 0)
+        sbaglia("a screen written", "errno " + std::to_string(h.causa()));
 }
 
 } // namespace
@@ -255,7 +340,9 @@ int main()
 {
     spezzature();
     console_piccola();
+    console_a_righe();
     scritture();
+    scritture_fallite();
     if (errori != 0)
         return 1;
     std::cout << "the console's UTF-16 comes and goes whole on every script\n";
