@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "riga.h"
+#include "terminale.h"
 
 #ifdef _WIN32
 #include <cstring>
@@ -345,6 +346,9 @@ public:
         da = &unicode;
         if (in_console(STD_OUTPUT_HANDLE))
             prima = std::cout.rdbuf(&scrittore);
+#elif defined(CONTIENE_EDITLINE)
+        if (isatty(0) != 0 && isatty(1) != 0)
+            da = &editore;
 #endif
     }
 
@@ -377,6 +381,8 @@ private:
     schermo video;
     scrittore_utf16 scrittore {video};
     std::streambuf* prima = nullptr;
+#elif defined(CONTIENE_EDITLINE)
+    tasto::linea editore;
 #endif
 };
 
