@@ -218,12 +218,18 @@ struct stato_segnali {
 
 inline stato_segnali segnali;
 
-inline void sblocca(int s)
+// The signal's own action, taken at once.
+inline void predefinito(int s)
 {
+    struct sigaction a { };
+    a.sa_handler = SIG_DFL;
+    sigemptyset(&a.sa_mask);
+    sigaction(s, &a, nullptr);
     sigset_t m;
     sigemptyset(&m);
     sigaddset(&m, s);
     sigprocmask(SIG_UNBLOCK, &m, nullptr);
+    (void)raise(s);
 }
 
 // Ctrl-C and the like: the terminal as it was, then the signal's own end,
@@ -231,9 +237,7 @@ inline void sblocca(int s)
 inline void termina(int s)
 {
     tcsetattr(0, TCSANOW, &segnali.prima);
-    signal(s, SIG_DFL);
-    sblocca(s);
-    raise(s);
+    predefinito(s);
 }
 
 // Ctrl-Z: the terminal as it was while stopped, libedit's mode again after,
@@ -246,9 +250,7 @@ inline void sospendi(int s)
     tcsetattr(0, TCSANOW, &segnali.prima);
     struct sigaction a { };
     sigaction(s, nullptr, &a);
-    signal(s, SIG_DFL);
-    sblocca(s);
-    raise(s);
+    predefinito(s);
     sigaction(s, &a, nullptr);
     if (letta)
         tcsetattr(0, TCSANOW, &ora);
@@ -256,7 +258,7 @@ inline void sospendi(int s)
     errno = e;
 }
 
-inline void ridimensiona(int)
+inline void ridimensiona(int /*s*/)
 {
     segnali.misura = 1;
 }
@@ -312,7 +314,7 @@ public:
         if (el != nullptr)
             lib.end(el);
         if (muto != nullptr)
-            std::fclose(muto);
+            (void)std::fclose(muto);
     }
 
     std::ptrdiff_t leggi(char* dove, std::size_t quanti) override
@@ -343,7 +345,7 @@ private:
         // past ASCII, so there it is told that of C.UTF-8.
         if (std::setlocale(LC_CTYPE, "") == nullptr
             || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
-            std::setlocale(LC_CTYPE, "C.UTF-8");
+            (void)std::setlocale(LC_CTYPE, "C.UTF-8");
         // Of a terminal that it does not know libedit says so, and drives it
         // as a dumb one; the prompt is the program's own line before.
         muto = std::fopen("/dev/null", "w");
@@ -403,7 +405,7 @@ private:
         return true;
     }
 
-    static wchar_t* nessuno(EditLine*)
+    static wchar_t* nessuno(EditLine* /*e*/)
     {
         static wchar_t vuoto[] = L"";
         return vuoto;
@@ -442,7 +444,7 @@ private:
 
     // Ctrl-D: the end of the input on an empty line, which libedit would
     // mark with a ^D on the screen; else the character under the cursor.
-    static unsigned char fine_o_canc(EditLine* e, int)
+    static unsigned char fine_o_canc(EditLine* e, int /*c*/)
     {
         const LineInfoW* r = lib.wline(e);
         if (r->lastchar == r->buffer)
@@ -454,7 +456,7 @@ private:
         return CC_REFRESH;
     }
 
-    static unsigned char canc_parola(EditLine* e, int)
+    static unsigned char canc_parola(EditLine* e, int /*c*/)
     {
         const LineInfoW* r = lib.wline(e);
         const std::size_t k = parola(r->buffer, r->cursor);

@@ -3,8 +3,8 @@
 // back the bytes typed, whatever they are; and the word that Ctrl-W deletes.
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <iostream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -118,6 +118,21 @@ const caso casi[] = {
     {"a letter after a byte alone", "\xff\xc3\xa8", {f + 0xff, U'\u00e8'}},
 };
 
+// The sizes of reads that split n bytes after byte i wherever bit i - 1 of
+// tagli is set.
+std::vector<std::size_t> pezzi(std::size_t n, std::size_t tagli)
+{
+    std::vector<std::size_t> r;
+    std::size_t ultimo = 0;
+    for (std::size_t i = 1; i <= n; ++i) {
+        if (i == n || ((tagli >> (i - 1)) & 1U) != 0) {
+            r.push_back(i - ultimo);
+            ultimo = i;
+        }
+    }
+    return r;
+}
+
 // Every split of each script into reads, with and without interruptions;
 // the keys give back the bytes.
 void spezzature()
@@ -131,13 +146,7 @@ void spezzature()
                 copione s;
                 s.dati = c.dati;
                 s.interrotta = interrotta;
-                std::size_t ultimo = 0;
-                for (std::size_t i = 1; i <= n; ++i) {
-                    if (i == n || ((tagli >> (i - 1)) & 1U) != 0) {
-                        s.pezzi.push_back(i - ultimo);
-                        ultimo = i;
-                    }
-                }
+                s.pezzi = pezzi(n, tagli);
                 const std::string nome = std::string(c.nome) + ", split " + std::to_string(tagli)
                     + (interrotta ? ", interrupted" : "");
                 const std::u32string avuti = tasti(s, nome);
@@ -160,7 +169,14 @@ void ritorno()
         for (unsigned b = 0; b < 256; ++b)
             prove.push_back({static_cast<char>(a), static_cast<char>(b)});
     }
-    std::mt19937 g(20);
+    // xorshift: the same bytes on every host.
+    std::uint32_t x = 20;
+    const auto g = [&x] {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        return x;
+    };
     const unsigned char spesso[] = {0x00, 0x41, 0x7f, 0x80, 0x8f, 0x90, 0x9f, 0xa0, 0xbf, 0xc2,
         0xdf, 0xe0, 0xed, 0xef, 0xf0, 0xf4, 0xf5};
     for (int i = 0; i < 20000; ++i) {
