@@ -153,6 +153,14 @@ public:
         }
     }
 
+    // Whether prendi answers without a read.
+    bool pronto() const
+    {
+        if (inizio == fine)
+            return finito;
+        return decodifica(buf.data() + inizio, fine - inizio, !finito).lungo != 0;
+    }
+
 private:
     fonte& f;
     std::vector<unsigned char> buf;
@@ -313,6 +321,11 @@ public:
     {
         if (el != nullptr)
             lib.end(el);
+        if (video != nullptr) {
+            (void)std::fclose(video);
+            video = nullptr;
+            mostra();
+        }
         if (muto != nullptr)
             (void)std::fclose(muto);
     }
@@ -349,9 +362,14 @@ private:
         // Of a terminal that it does not know libedit says so, and drives it
         // as a dumb one; the prompt is the program's own line before.
         muto = std::fopen("/dev/null", "w");
+        video = fopencookie(this, "w", {nullptr, &trattieni, nullptr, nullptr});
+        if (video == nullptr)
+            return;
         el = lib.init("contiene", stdin, stdout, muto != nullptr ? muto : stderr);
         if (el == nullptr)
             return;
+        // Set after the start, which asks the output to be a terminal.
+        lib.wset(el, EL_SETFP, 1, video);
         lib.wset(el, EL_PROMPT, &nessuno);
         lib.wset(el, EL_CLIENTDATA, this);
         lib.wset(el, EL_GETCFN, &tasto_letto);
@@ -391,6 +409,7 @@ private:
             const gestori g;
             w = lib.wgets(el, &n);
         }
+        mostra();
         riga.clear();
         dato = 0;
         if (w == nullptr || n <= 0) {
@@ -418,10 +437,43 @@ private:
         return *static_cast<linea*>(p);
     }
 
+    // What libedit writes, held until it waits for a key: it writes and
+    // flushes each key's echo, and a paste of a megabyte would cost as many
+    // writes as it has characters.
+    static ssize_t trattieni(void* c, const char* da, std::size_t n)
+    {
+        try {
+            static_cast<linea*>(c)->schermo.append(da, n);
+        } catch (const std::bad_alloc&) {
+            return 0;
+        }
+        return static_cast<ssize_t>(n);
+    }
+
+    // A failed write to the screen loses no key: the program's own
+    // output reports it.
+    void mostra()
+    {
+        if (video != nullptr)
+            (void)std::fflush(video);
+        std::size_t i = 0;
+        while (i < schermo.size()) {
+            const ssize_t k = ::write(1, schermo.data() + i, schermo.size() - i);
+            if (k < 0 && errno == EINTR)
+                continue;
+            if (k <= 0)
+                break;
+            i += static_cast<std::size_t>(k);
+        }
+        schermo.clear();
+    }
+
     static int tasto_letto(EditLine* e, wchar_t* c)
     {
         linea& l = di(e);
         for (;;) {
+            if (!l.tasti.pronto())
+                l.mostra();
             char32_t k = 0;
             const int r = l.tasti.prendi(k);
             if (r >= 0) {
@@ -471,6 +523,8 @@ private:
     lettore_tasti tasti {standard};
     EditLine* el = nullptr;
     std::FILE* muto = nullptr;
+    std::FILE* video = nullptr;
+    std::string schermo;
     std::string riga;
     std::size_t dato = 0;
     bool provata = false;
