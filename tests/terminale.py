@@ -143,7 +143,11 @@ def result(text, word, found):
 
 def dialogue(cmd, case):
     """Types the text and the word, each once its prompt is shown; the
-    screen must end with the result line, and the status be 0."""
+    screen must end with the result line, the status be 0 and the
+    terminal's settings those it found."""
+    if "editrc" in case:
+        with open(os.path.join(case["home"], ".editrc"), "w") as f:
+            f.write(case["editrc"])
     t = Terminal(cmd, environment(case))
     at = t.wait(P1)
     t.editing()
@@ -162,6 +166,8 @@ def dialogue(cmd, case):
     # not be found in the result, so this is the check of its bytes.
     if t.shown.count(want) != 1:
         fail("the result line shows more than once")
+    if t.before != t.after:
+        fail(f"the terminal's settings were {t.before}, are {t.after}")
 
 
 def interrupted(cmd, case):
@@ -279,6 +285,9 @@ CASES = {
     "term-resize": dict(text=[b"0123456789" * 5, narrow, BACKSPACE, b"x", wide, b"\r"],
                         word=[b"8x\r"], want_text=b"0123456789" * 4 + b"012345678x",
                         want_word=b"8x"),
+    # Without it Ctrl-X starts a sequence of keys, which "ciao" does not end.
+    "term-editrc": dict(editrc="bind ^X ed-move-to-beg\n", text=[b"mondo", b"\x18", b"ciao \r"],
+                        word=[b"ciao\r"], want_text=b"ciao mondo", want_word=b"ciao"),
     "term-ctrl-d-first": dict(text=[CTRL_D], word=[], want_text=b"", want_word=b""),
 }
 OTHERS = {"term-ctrl-c": interrupted, "term-ctrl-z-fg": suspended,
