@@ -29,6 +29,7 @@ TIMEOUT = 120
 
 LEFT, RIGHT, HOME, END, DELETE = b"\x1b[D", b"\x1b[C", b"\x1b[H", b"\x1b[F", b"\x1b[3~"
 BACKSPACE, CTRL_A, CTRL_E, CTRL_U, CTRL_W, CTRL_V = b"\x7f", b"\x01", b"\x05", b"\x15", b"\x17", b"\x16"
+CTRL_B, CTRL_F, CTRL_K = b"\x02", b"\x06", b"\x0b"
 CTRL_C, CTRL_D, CTRL_Z = b"\x03", b"\x04", b"\x1a"
 
 
@@ -264,6 +265,11 @@ CASES = {
                                   want_word=b"mondo!"),
     "term-ctrl-a-e": dict(text=[b"mondo", CTRL_A, b"ciao ", CTRL_E, b"!\r"], word=[b"ciao\r"],
                           want_text=b"ciao mondo!", want_word=b"ciao"),
+    # Ctrl-D in a line deletes the character under the cursor, and at its
+    # end nothing.
+    "term-ctrl-b-f-k-d": dict(text=[b"ciao mxondo!!", CTRL_B * 2, CTRL_K, CTRL_A, CTRL_F * 6, CTRL_D,
+                                    CTRL_E, CTRL_D, b"\r"], word=[b"mondo\r"],
+                              want_text=b"ciao mondo", want_word=b"mondo"),
     "term-ctrl-u": dict(text=[b"xyz mondo", LEFT * 5, CTRL_U, b"ciao ", b"\r"],
                         word=[b"sbagliata", CTRL_U, b"mondo\r"], want_text=b"ciao mondo",
                         want_word=b"mondo"),
@@ -271,6 +277,8 @@ CASES = {
                         want_text=b"ciao mondo", want_word=b"ciao "),
     "term-ctrl-v-nul": dict(text=[b"a", CTRL_V, b"\0", b"b\r"], word=[CTRL_V, b"\0\r"],
                             want_text=b"a\0b", want_word=b"\0"),
+    "term-ctrl-v-ctrl-c": dict(text=[b"a", CTRL_V, CTRL_C, b"b", CTRL_V, CTRL_W, b"\r"],
+                               word=[b"\r"], want_text=b"a\x03b\x17", want_word=b""),
     "term-not-utf8": dict(text=[b"a\xffb\xe2\x82c\xc3\r"], word=[b"\x82c\xc3\r"],
                           want_text=b"a\xffb\xe2\x82c\xc3", want_word=b"\x82c\xc3"),
     "term-c-locale-greek": dict(lang="C", text=["λόγος".encode(), BACKSPACE, b"\r"],
