@@ -120,7 +120,6 @@ public:
 
     explicit lettore_tasti(fonte& da)
         : f(da)
-        , buf(blocco)
     {
     }
 
@@ -139,6 +138,9 @@ public:
             } else if (finito) {
                 return 0;
             }
+            // The program makes a reader at every start, used or not.
+            if (buf.empty())
+                buf.resize(blocco);
             std::copy(buf.begin() + static_cast<std::ptrdiff_t>(inizio),
                 buf.begin() + static_cast<std::ptrdiff_t>(fine), buf.begin());
             fine -= inizio;
