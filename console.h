@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "riga.h"
+#include "terminale.h"
 
 #ifdef _WIN32
 #include <cstring>
@@ -482,6 +483,9 @@ public:
             da = &unicode;
         if (in_console(STD_OUTPUT_HANDLE))
             b = &scrittore;
+#elif defined(CONTIENE_EDITLINE)
+        if (isatty(0) != 0 && isatty(1) != 0)
+            da = &editore;
 #endif
         guardia.sopra(b);
         prima = std::cout.rdbuf(&guardia);
@@ -517,6 +521,8 @@ private:
     fonte_utf8 unicode {tasti};
     schermo video;
     scrittore_utf16 scrittore {video};
+#elif defined(CONTIENE_EDITLINE)
+    tasto::linea editore;
 #endif
     sentinella guardia;
     std::streambuf* prima = nullptr;

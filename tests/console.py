@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """contiene at a console, typed as a person would.
 
-    console.py --list [--wine]   the cases for a native build, or for wine:
-                                 name, labels
-    console.py CASE -- CMD...    run one case against CMD
+    console.py --list [--wine]          the cases for a native build, or for
+                                        wine: name, labels
+    console.py [--editor] CASE -- CMD   run one case against CMD; with
+                                        --editor, CMD edits its lines
 
 Natively the program runs on a pseudo-terminal of this script's own. Under
 wine tmux gives it a terminal, on which wine makes a console: send-keys
@@ -16,6 +17,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 
 P1 = "inserisci la prima parola"
@@ -24,6 +26,10 @@ FOUND = " e' contenuta in "
 NOT_FOUND = " non e' contenuta in "
 PAUSE = "premi invio per chiudere"
 TIMEOUT = 60
+# Whether the program edits its lines at a terminal: then each line is typed
+# once the editor has the terminal, since the terminal itself echoes what is
+# typed before, and the editor draws it once more.
+EDITOR = False
 
 
 def fail(message):
@@ -43,6 +49,7 @@ def at_terminal(cmd, steps):
     try:
         for i, step in enumerate(steps):
             if i % 2:
+                editing(master)
                 os.write(master, step)
                 continue
             deadline = time.monotonic() + TIMEOUT
@@ -66,6 +73,14 @@ def at_terminal(cmd, steps):
         os.close(master)
     if status != 0:
         fail(f"exit status {status}, want 0")
+
+
+def editing(master):
+    deadline = time.monotonic() + TIMEOUT
+    while EDITOR and termios.tcgetattr(master)[3] & termios.ICANON:
+        if time.monotonic() > deadline:
+            fail("the editor does not take the terminal")
+        time.sleep(0.01)
 
 
 def pty_dialogue(cmd):
@@ -369,6 +384,10 @@ def main(argv):
         for name in WINE if argv[1:] == ["--wine"] else NATIVE:
             print(name, "console")
         return
+    global EDITOR
+    if argv[:1] == ["--editor"]:
+        EDITOR = True
+        argv = argv[1:]
     table = {**NATIVE, **WINE}
     if len(argv) < 3 or argv[1] != "--" or argv[0] not in table:
         sys.exit(__doc__)
