@@ -289,6 +289,7 @@ inline std::size_t cerca(std::string_view testo, std::string_view parola, via v 
 {
     using namespace cerca_dettagli;
     constexpr size_t npos = std::string_view::npos;
+    constexpr size_t breve = 4096;
     const size_t n = testo.size();
     const size_t m = parola.size();
     if (m == 0)
@@ -305,8 +306,10 @@ inline std::size_t cerca(std::string_view testo, std::string_view parola, via v 
     const size_t ultima = n - m;
     if (v == via::nessuna)
         return due_vie(t, 0, ultima, studia(x, m), 0);
+    // Asking the processor for its ways costs some microseconds a CPUID
+    // under a hypervisor, more than a short text's whole search.
     if (v == via::automatica)
-        v = via_migliore();
+        v = n < breve ? via::otto : via_migliore();
     size_t j = 0;
     if (m >= salti::minimo && m <= salti::massimo) {
         salti s;
