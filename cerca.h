@@ -296,6 +296,10 @@ inline std::size_t cerca(std::string_view testo, std::string_view parola, via v 
         return 0;
     if (m > n)
         return npos;
+    // Asking the processor for its ways costs some microseconds a CPUID
+    // under a hypervisor, more than a short text's whole search.
+    if (v == via::automatica && n < breve)
+        v = via::otto;
     const auto* t = reinterpret_cast<const unsigned char*>(testo.data());
     const auto* x = reinterpret_cast<const unsigned char*>(parola.data());
     if (m == 1) {
@@ -306,10 +310,8 @@ inline std::size_t cerca(std::string_view testo, std::string_view parola, via v 
     const size_t ultima = n - m;
     if (v == via::nessuna)
         return due_vie(t, 0, ultima, studia(x, m), 0);
-    // Asking the processor for its ways costs some microseconds a CPUID
-    // under a hypervisor, more than a short text's whole search.
     if (v == via::automatica)
-        v = n < breve ? via::otto : via_migliore();
+        v = via_migliore();
     size_t j = 0;
     if (m >= salti::minimo && m <= salti::massimo) {
         salti s;
