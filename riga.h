@@ -97,8 +97,6 @@ public:
     static constexpr std::size_t blocco = std::size_t {1} << 16;
     static constexpr std::size_t minimo = 512;
 
-    // buf is left as it is, below.
-    // cppcheck-suppress uninitMemberVar
     explicit lettore(fonte& da)
         : f(da)
     {
@@ -207,9 +205,7 @@ private:
     }
 
     fonte& f;
-    // Not cleared: only bytes read are looked at, and clearing 64 KiB cost
-    // 16 page faults at every start.
-    char buf[blocco];
+    char buf[blocco] {};
     std::size_t chiesti = blocco;
     std::size_t inizio = 0;
     std::size_t fine = 0;
