@@ -343,12 +343,17 @@ inline std::size_t cerca(std::string_view testo, std::string_view parola, via v 
 {
     using namespace cerca_dettagli;
     constexpr size_t npos = std::string_view::npos;
+    constexpr size_t breve = 4096;
     const size_t n = testo.size();
     const size_t m = parola.size();
     if (m == 0)
         return 0;
     if (m > n)
         return npos;
+    // Asking the processor for its ways costs some microseconds a CPUID
+    // under a hypervisor, more than a short text's whole search.
+    if (v == via::automatica && n < breve)
+        v = via::otto;
     const auto* t = reinterpret_cast<const unsigned char*>(testo.data());
     const auto* x = reinterpret_cast<const unsigned char*>(parola.data());
     if (m == 1) {

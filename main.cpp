@@ -104,7 +104,12 @@ static int esegui()
 // ASCII only: a console that is not read in UTF-16 shows these bytes in its
 // code page.
 static const char aiuto[]
-    = "uso: contiene [opzione]\n"
+    = "uso: contiene [argomento ...]\n"
+#ifdef _WIN32
+      "     contiene -h | --help | /? | --version\n"
+#else
+      "     contiene -h | --help | --version\n"
+#endif
       "chiede un testo, poi una parola, e dice in una riga se la parola e' contenuta\n"
       "nel testo; ogni riga e' presa intera, spazi compresi\n"
       "esempio: ciao mondo, Invio, mondo, Invio: \"mondo e' contenuta in ciao mondo\"\n"
@@ -125,7 +130,7 @@ static const char aiuto[]
 #endif
 
 static const char versione[] = "contiene " CONTIENE_VERSIONE "\n"
-                               "Copyright (c) 2026 the contiene developers\n"
+                               "Copyright (c) 2026 gli sviluppatori di contiene\n"
                                "licenza MIT, senza alcuna garanzia\n";
 
 // A command's usual options, as its first argument. Any other argument is

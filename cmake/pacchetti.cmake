@@ -64,6 +64,13 @@ else()
         "License: Expat\n ${testo}\n")
 
     install(TARGETS contiene RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    # A stripped install also drops what dh_strip drops: the compilers'
+    # .comment and a .note section, of no use to the program.
+    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:contiene>\"
+            COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
     install(FILES ${PROJECT_BINARY_DIR}/man1/contiene.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     install(FILES ${PROJECT_BINARY_DIR}/it/man1/contiene.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/it/man1)
@@ -74,14 +81,19 @@ endif()
 
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "says whether a word is contained in a text, in Italian")
 set(CPACK_PACKAGE_DESCRIPTION
-    "contiene is a small console dialogue in Italian. It asks for a text, then
-for a word, and says in one line whether the word is contained in the text.
-Each line is taken whole, so the text may be a sentence and the word may
-hold spaces; the comparison is exact, byte by byte. The search is linear in
-the worst case, and a failed read or write is reported as such.")
+    "contiene asks, in Italian, for a text and then for a word, and answers in
+one line whether the word is contained in the text. Run contiene at a
+terminal and type a line after each of its two prompts: say ciao mondo,
+then mondo, and it answers that mondo e' contenuta in ciao mondo. A script
+can give it the two lines on standard input and read the answer on the
+last line of its output. Each line is taken whole, spaces included, and
+the comparison is exact: upper and lower case differ. contiene --help
+shows the options; man contiene tells the rest, in English or Italian.")
 set(CPACK_PACKAGE_CONTACT ${CONTIENE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
+# The .deb as Debian names it, contiene_1.0.0_amd64.deb.
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -86,7 +86,17 @@ DIALOGUES = [
 WINDOWS = False
 VERSION = None
 
-HELP = b"uso: contiene [opzione]"
+# The first lines of the help, the synopsis of the manual pages, and of the
+# version.
+def help_lines():
+    other = b"/? | " if WINDOWS else b""
+    return [b"uso: contiene [argomento ...]", b"     contiene -h | --help | " + other + b"--version"]
+
+
+def version_lines():
+    return [b"contiene " + VERSION.encode(), b"Copyright (c) 2026 gli sviluppatori di contiene"]
+
+
 # Only the first argument is an option, and only in these spellings.
 ARGS_IGNORED = [["mondo", "--help", "-"], ["--helpme"], ["-H"], ["--version=1"], ["-"]]
 
@@ -235,17 +245,17 @@ def memory_exhausted(cmd, eol):
 
 
 def options():
-    """Each option and the first line it answers with."""
-    r = [(["--help"], HELP), (["-h"], HELP), (["--version"], b"contiene " + VERSION.encode())]
+    """Each option and the first lines it answers with."""
+    r = [(["--help"], help_lines()), (["-h"], help_lines()), (["--version"], version_lines())]
     if WINDOWS:
-        r.append((["/?"], HELP))
+        r.append((["/?"], help_lines()))
     return r
 
 
 def answers_options(cmd, eol):
     """Each option answers at once, with standard input a pipe held open:
     a program that waited for a line would never end."""
-    for args, first in options():
+    for args, lines in options():
         proc = subprocess.Popen(cmd + args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                 stderr=subprocess.PIPE)
         try:
@@ -256,7 +266,7 @@ def answers_options(cmd, eol):
             sys.exit(f"{args}: still running after {TIMEOUT} s, waiting for input")
         out, err = proc.stdout.read(), proc.stderr.read()
         proc.stdin.close()
-        check(f"{args}: the first line", out.split(eol)[0], first)
+        check(f"{args}: the first lines", out.split(eol)[:len(lines)], lines)
         check(f"{args}: the last line end", out[-len(eol):], eol)
         check(f"{args}: stderr", err, b"")
         check_status(f"{args}", status, 0)
