@@ -155,7 +155,13 @@ class Tmux:
             ["stty", "-F", tty, "-a"], stdout=subprocess.PIPE).stdout.decode())
 
     def status(self):
-        self.wait("the program to end", lambda: self.pane("pane_dead") == "1")
+        # tmux marks a pane dead when its terminal closes, and knows the
+        # status only once it has reaped the process, which can come later.
+        self.wait("the program to end", lambda: self.pane("pane_dead") == "1"
+                  and (self.pane("pane_dead_status") or self.pane("pane_dead_signal")))
+        signal = self.pane("pane_dead_signal")
+        if signal:
+            fail(f"the program was killed by signal {signal}")
         return int(self.pane("pane_dead_status"))
 
     def close(self):
