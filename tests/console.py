@@ -325,13 +325,17 @@ REDIRECTED_SCREEN = [P1, P2, "città" + FOUND + "caffè città"]
 def redirected(cmd, line, screen, out=None):
     """Runs cmd /c LINE at a console, in a folder that holds the files of
     REDIRECTED: the screen it leaves, and with out the file named so, which
-    must hold the program's bytes as they are."""
+    must hold the program's bytes as they are. There the shell redirects the
+    streams, the terminal still the console: wine's cmd with both streams
+    redirected now and then never reaps the process it started, and hangs."""
     wine, exe = cmd[0], cmd[1]
     def command(folder):
         shutil.copy(exe, folder)
         for name, data in REDIRECTED.items():
             with open(os.path.join(folder, name + ".txt"), "wb") as f:
                 f.write(data)
+        if out:
+            return "cd " + quoted([folder]) + " && exec " + quoted([wine, os.path.basename(exe)]) + " " + line
         return "cd " + quoted([folder]) + " && exec " + quoted([wine, "cmd", "/c", line])
     def test(t, folder):
         check_status(t, 0)
@@ -355,7 +359,7 @@ def console_redirected(cmd):
     exe = os.path.basename(cmd[1])
     for name in REDIRECTED:
         redirected(cmd, f"{exe} < {name}.txt", REDIRECTED_SCREEN)
-        redirected(cmd, f"{exe} < {name}.txt > out.txt", [], (name, REDIRECTED[name]))
+        redirected(cmd, f"< {name}.txt > out.txt", [], (name, REDIRECTED[name]))
 
 
 def console_redirected_utf8_codepage(cmd):
