@@ -325,9 +325,10 @@ REDIRECTED_SCREEN = [P1, P2, "città" + FOUND + "caffè città"]
 def redirected(cmd, line, screen, out=None):
     """Runs cmd /c LINE at a console, in a folder that holds the files of
     REDIRECTED: the screen it leaves, and with out the file named so, which
-    must hold the program's bytes as they are. There the shell redirects the
-    streams, the terminal still the console: wine's cmd with both streams
-    redirected now and then never reaps the process it started, and hangs."""
+    must hold the program's bytes as they are. With a stream redirected,
+    wine's cmd now and then never reaps the process it started and hangs
+    when it is done, so cmd itself shows the status as its last line, and the
+    output file is redirected by the shell, the terminal still the console."""
     wine, exe = cmd[0], cmd[1]
     def command(folder):
         shutil.copy(exe, folder)
@@ -336,10 +337,18 @@ def redirected(cmd, line, screen, out=None):
                 f.write(data)
         if out:
             return "cd " + quoted([folder]) + " && exec " + quoted([wine, os.path.basename(exe)]) + " " + line
-        return "cd " + quoted([folder]) + " && exec " + quoted([wine, "cmd", "/c", line])
+        line_status = line + " & if errorlevel 1 (echo esito 1) else (echo esito 0)"
+        return "cd " + quoted([folder]) + " && exec " + quoted([wine, "cmd", "/c", line_status])
     def test(t, folder):
-        check_status(t, 0)
-        if shown(t.screen()) != screen:
+        if out:
+            check_status(t, 0)
+            got = shown(t.screen())
+        else:
+            t.wait(f"{line}: the status", lambda: shown(t.screen())[-1:] in (["esito 0"], ["esito 1"]))
+            got = shown(t.screen())
+            if got.pop() != "esito 0":
+                fail(f"{line}: the program ended with a status other than 0")
+        if got != screen:
             fail(f"{line}: the screen shows:\n" + "\n".join(t.screen()))
         if out:
             name, data = out
