@@ -113,7 +113,14 @@ struct studio {
     size_t l;
     size_t passo;
     bool periodica; // then a full match leaves m - passo bytes known
+    bool fatto; // false until the word is studied
 };
+
+// A word not yet studied: the filter's windows are compared plainly.
+inline studio da_studiare(const unsigned char* x, size_t m)
+{
+    return {x, m, 0, 0, false, false};
+}
 
 inline studio studia(const unsigned char* x, size_t m)
 {
@@ -123,7 +130,7 @@ inline studio studia(const unsigned char* x, size_t m)
     // short enough to overlap two occurrences across the cut.
     const bool periodica = std::memcmp(x, x + f.p, f.l) == 0;
     const size_t passo = periodica ? f.p : (f.l > m - f.l ? f.l : m - f.l) + 1;
-    return {x, m, f.l, passo, periodica};
+    return {x, m, f.l, passo, periodica, true};
 }
 
 // One step of Two-Way at window j, noto bytes at its start known to match
@@ -188,17 +195,38 @@ inline bool due_vie(const unsigned char* t, size_t& j, size_t fino, const studio
 // filter skipped 3 bytes in 4, for the filter to stay as it is; at its
 // deepest, 32 bytes a window and the same share skipped for it to stay at
 // all.
-inline bool filtrata(const unsigned char* t, size_t& j, size_t ultima, const studio& w, filtro f,
-    via v, size_t& noto)
+//
+// A word not studied yet is compared plainly with the windows let through,
+// from its first byte, while all those reads stay within its length and
+// the bytes moved on since: a word found at the first window that can hold
+// it, or let through seldom, then costs no study. Past that the word is
+// studied, and Two-Way goes on from the window where the reads stopped.
+inline bool filtrata(
+    const unsigned char* t, size_t& j, size_t ultima, studio& w, filtro f, via v, size_t& noto)
 {
     constexpr size_t giro = 256;
     size_t esaminate = 0;
     size_t da = j;
     size_t saltati = 0;
+    const size_t partenza = j;
+    size_t letti = 0; // bytes read by plain comparisons
     noto = 0; // bytes at the start of window j known to match
     for (;;) {
-        if (passo_due_vie(t, j, ultima, noto, w, std::max(w.l, noto)))
+        if (!w.fatto) {
+            const size_t resto = std::min(w.m, w.m + (j - partenza) - letti);
+            const size_t i = diversa_da(w.x, resto, t + j, 0);
+            if (i == w.m)
+                return true;
+            if (i < resto) {
+                letti += i + 1;
+                ++j;
+            } else {
+                w = studia(w.x, w.m);
+                continue;
+            }
+        } else if (passo_due_vie(t, j, ultima, noto, w, std::max(w.l, noto))) {
             return true;
+        }
         const size_t k = scorri(v, t, j, ultima, f);
         if (k > ultima) {
             j = std::string_view::npos;
@@ -281,8 +309,8 @@ inline bool saltata(
 // where the one before it stopped paying: a text that opens otherwise than
 // it goes on gets the fast ways back. The stretches of Two-Way alone start
 // at 64 KiB, or the word's length if longer, and double after each one.
-inline size_t alterna(const unsigned char* t, size_t j, size_t ultima, const studio& w,
-    const salti* s, const filtro& f, via v)
+inline size_t alterna(const unsigned char* t, size_t j, size_t ultima, studio w, const salti* s,
+    const filtro& f, via v)
 {
     constexpr size_t npos = std::string_view::npos;
     size_t tratto = std::max<size_t>(size_t {1} << 16, w.m);
@@ -292,6 +320,8 @@ inline size_t alterna(const unsigned char* t, size_t j, size_t ultima, const stu
         size_t noto = 0;
         if (filtrata(t, j, ultima, w, f, v, noto))
             return j;
+        if (!w.fatto)
+            w = studia(w.x, w.m);
         const size_t fino = ultima - j > tratto ? j + tratto : ultima;
         if (due_vie(t, j, fino, w, noto))
             return j;
@@ -314,7 +344,8 @@ inline size_t alterna(const unsigned char* t, size_t j, size_t ultima, const stu
 // filter lets too many windows through, it tests more of the word's bytes,
 // two, then four, then eight; where even that does not pay, the text is
 // too much like the word, and Two-Way goes on alone for a stretch, after
-// which the skips and the filter try again.
+// which the skips and the filter try again. Other words are studied only
+// where comparing the windows let through plainly stops paying.
 //
 // Linear all the same. A probe of the skips moves on at least a byte; a
 // scan tests each window at most once for each window that it lets
@@ -338,7 +369,9 @@ inline size_t alterna(const unsigned char* t, size_t j, size_t ultima, const stu
 // cost each some windows let through, the bytes they move on and, for the
 // reset, one word's length read again; the stretches are at least a word
 // long and double each time, so all the tries together cost at most a
-// constant share of the text.
+// constant share of the text. Before a word of fewer than 32 bytes or more
+// than 255 is studied, the plain comparisons read at most its length and a
+// byte for each byte moved on; the study, once, reads it a few times.
 inline std::size_t cerca(std::string_view testo, std::string_view parola, via v = via::automatica)
 {
     using namespace cerca_dettagli;
@@ -369,11 +402,11 @@ inline std::size_t cerca(std::string_view testo, std::string_view parola, via v 
         prepara(s, x, m);
         return alterna(t, 0, ultima, studia(x, m), &s, f, v);
     }
-    // Other words are only studied once some window could hold them.
+    // Other words are studied only once plain comparisons stop paying.
     const size_t j = scorri(v, t, 0, ultima, f);
     if (j > ultima)
         return npos;
-    return alterna(t, j, ultima, studia(x, m), nullptr, f, v);
+    return alterna(t, j, ultima, da_studiare(x, m), nullptr, f, v);
 }
 
 #endif

@@ -86,45 +86,70 @@ struct filtro {
     unsigned char b[massimo];
 };
 
-// Past the run of equal bytes that starts at q, eight bytes at a time.
-inline size_t dopo_la_serie(const unsigned char* x, size_t q, size_t m)
+// Of each byte of the word, its first and its last position, m for one
+// it lacks. One pass, eight bytes at a time, of which a run of one byte
+// costs one store: a long word of few runs costs little more than reading
+// it, and one of many no branch that depends on its bytes.
+struct posti {
+    size_t primo[256];
+    size_t ultimo[256];
+};
+
+inline void segna(posti& p, size_t m, unsigned char c, size_t da, size_t a)
 {
-    const unsigned char c = x[q++];
-    const std::uint64_t tutti = 0x0101010101010101U * c;
+    if (p.ultimo[c] == m)
+        p.primo[c] = da;
+    p.ultimo[c] = a;
+}
+
+inline void trova_posti(posti& p, const unsigned char* x, size_t m)
+{
+    std::fill(p.ultimo, p.ultimo + 256, m);
+    size_t q = 0;
     for (; q + 8 <= m; q += 8) {
         std::uint64_t u;
         std::memcpy(&u, x + q, 8);
-        if (u != tutti)
-            break;
+        if (u == 0x0101010101010101U * x[q]) {
+            segna(p, m, x[q], q, q + 7);
+        } else {
+            for (size_t k = q; k < q + 8; ++k)
+                segna(p, m, x[k], k, k);
+        }
     }
-    while (q < m && x[q] == c)
-        ++q;
-    return q;
+    for (; q < m; ++q)
+        segna(p, m, x[q], q, q);
 }
 
 // The rarest byte at its first occurrence, then the rarest of the others,
 // the farther the better: two bytes far apart seldom agree by chance in the
-// same window. Both passes go a run of equal bytes at a time, of which only
-// the ends can be first or farthest, so that a long word of few runs costs
-// little more than reading it. m is at least 2.
+// same window. Among equals, the earliest. Of a byte, only its first and
+// last occurrences can be first or farthest. m is at least 2.
 inline filtro coppia(const unsigned char* x, size_t m)
 {
-    size_t i = 0;
-    for (size_t q = 0; q < m; q = dopo_la_serie(x, q, m))
-        if (frequenza(x[q]) < frequenza(x[i]))
-            i = q;
+    posti p;
+    trova_posti(p, x, m);
+    size_t i = m;
+    for (size_t c = 0; c < 256; ++c)
+        if (p.ultimo[c] != m
+            && (i == m || frequenza(x[i]) > frequenza(static_cast<unsigned char>(c))
+                || (frequenza(x[i]) == frequenza(static_cast<unsigned char>(c)) && p.primo[c] < i)))
+            i = p.primo[c];
     const auto distanza = [i](size_t q) { return q > i ? q - i : i - q; };
-    size_t k = i == 0 ? 1 : 0;
-    for (size_t q = 0; q < m;) {
-        const size_t r = dopo_la_serie(x, q, m);
-        const unsigned f = frequenza(x[q]);
-        for (const size_t e : {q, r - 1}) {
-            const unsigned g = frequenza(x[k]);
-            if (e != i && (f < g || (f == g && distanza(e) > distanza(k))))
-                k = e;
-        }
-        q = r;
-    }
+    const auto meglio = [&](size_t e, size_t k) {
+        if (k == m)
+            return true;
+        const unsigned f = frequenza(x[e]);
+        const unsigned g = frequenza(x[k]);
+        if (f != g)
+            return f < g;
+        return distanza(e) != distanza(k) ? distanza(e) > distanza(k) : e < k;
+    };
+    size_t k = m;
+    for (size_t c = 0; c < 256; ++c)
+        if (p.ultimo[c] != m)
+            for (const size_t e : {p.primo[c], p.ultimo[c]})
+                if (e != i && meglio(e, k))
+                    k = e;
     return {2, {i, k}, {x[i], x[k]}};
 }
 
