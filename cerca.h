@@ -254,22 +254,26 @@ inline bool filtrata(
 }
 
 // Two-Way behind the skips of s from window j on: true with the answer in j
-// once it is known, false where the skips are too short to pay, j then
-// being the window, at most ultima, from which the filter goes on. A probe
-// that does not find q bytes the word lacks waits for the one before it, a
-// dozen cycles, in which the filter tests some hundred windows: so the
-// skips pay while they move on 1,024 bytes a probe so counted, and 2,048 a
-// window they stop at, as the filter does. A word of few letters, for which
-// q is 4 or more, has no byte that is rare in a text of its letters,
-// through which the filter lets many windows: there 128 bytes a counted
-// probe are enough (on random a/b text they move on some 250 at half the
-// filter's cost).
-inline bool saltata(
-    const unsigned char* t, size_t& j, size_t ultima, const studio& w, const salti& s)
+// once it is known, false where the skips are too short to pay or j has
+// passed fino, j then being the window, at most ultima, from which the next
+// way goes on. A probe that does not find q bytes the word lacks waits for
+// the one before it, a dozen cycles, in which the filter tests some hundred
+// windows: so ahead of the filter the skips pay while they move on 1,024
+// bytes a probe so counted, and 2,048 a window they stop at, as the filter
+// does. A word of few letters, for which q is 4 or more, has no byte that
+// is rare in a text of its letters, through which the filter lets many
+// windows: there 128 bytes a counted probe are enough (on random a/b text
+// they move on some 250 at half the filter's cost). Where the filter has
+// not paid either (dopo), the skips need only be ahead of Two-Way alone, a
+// few cycles a byte: 8 bytes a counted probe and 16 a window, as on copies
+// of the word, each with a byte changed, side by side.
+inline bool saltata(const unsigned char* t, size_t& j, size_t ultima, size_t fino, const studio& w,
+    const salti& s, bool dopo)
 {
     constexpr size_t budget = 4096;
     constexpr size_t giro = 256;
-    const size_t soglia = s.q >= 4 ? 128 : 1024; // bytes a counted probe
+    const size_t soglia = dopo ? 8 : s.q >= 4 ? 128 : 1024; // bytes a counted probe
+    const size_t a_finestra = dopo ? 16 : 2048;
     size_t sonde = 0;
     size_t esaminate = 0;
     size_t da = j;
@@ -284,6 +288,8 @@ inline bool saltata(
             j = k;
             noto = 0;
         }
+        if (j > fino)
+            return false;
         const bool fermo = sonde >= budget;
         if (!fermo) {
             if (passo_due_vie(t, j, ultima, noto, w, std::max(w.l, noto)))
@@ -293,9 +299,11 @@ inline bool saltata(
                 j = std::string_view::npos;
                 return true;
             }
+            if (j > fino)
+                return false;
         }
         if (fermo || ++esaminate == giro) {
-            if (j - da < soglia * sonde || j - da < 2048 * esaminate)
+            if (j - da < soglia * sonde || j - da < a_finestra * esaminate)
                 return false;
             sonde = 0;
             esaminate = 0;
@@ -305,17 +313,18 @@ inline bool saltata(
 }
 
 // From window j on, the skips of s (where the word has them), then the
-// filter f, then Two-Way alone over a stretch, and again, each handing over
-// where the one before it stopped paying: a text that opens otherwise than
-// it goes on gets the fast ways back. The stretches of Two-Way alone start
-// at 64 KiB, or the word's length if longer, and double after each one.
+// filter f, then over a stretch the skips held to less, then Two-Way alone,
+// and again, each handing over where the one before it stopped paying: a
+// text that opens otherwise than it goes on gets the fast ways back. The
+// stretches start at 64 KiB, or the word's length if longer, and double
+// after each one.
 inline size_t alterna(const unsigned char* t, size_t j, size_t ultima, studio w, const salti* s,
     const filtro& f, via v)
 {
     constexpr size_t npos = std::string_view::npos;
     size_t tratto = std::max<size_t>(size_t {1} << 16, w.m);
     for (;;) {
-        if (s != nullptr && saltata(t, j, ultima, w, *s))
+        if (s != nullptr && saltata(t, j, ultima, ultima, w, *s, false))
             return j;
         size_t noto = 0;
         if (filtrata(t, j, ultima, w, f, v, noto))
@@ -323,6 +332,11 @@ inline size_t alterna(const unsigned char* t, size_t j, size_t ultima, studio w,
         if (!w.fatto)
             w = studia(w.x, w.m);
         const size_t fino = ultima - j > tratto ? j + tratto : ultima;
+        if (s != nullptr) {
+            if (saltata(t, j, ultima, fino, w, *s, true))
+                return j;
+            noto = 0;
+        }
         if (due_vie(t, j, fino, w, noto))
             return j;
         if (j > ultima)
@@ -343,7 +357,8 @@ inline size_t alterna(const unsigned char* t, size_t j, size_t ultima, studio w,
 // what makes ordinary text fast; no occurrence is among them. Where the
 // filter lets too many windows through, it tests more of the word's bytes,
 // two, then four, then eight; where even that does not pay, the text is
-// too much like the word, and Two-Way goes on alone for a stretch, after
+// too much like the word, and for a stretch Two-Way goes on alone, or
+// behind the skips where they still move on further than it would, after
 // which the skips and the filter try again. Other words are studied only
 // where comparing the windows let through plainly stops paying.
 //

@@ -455,6 +455,45 @@ void ritorni()
     }
 }
 
+// Copies of the word side by side, each with a byte changed: the skips and
+// the filter let every copy through, and the skips, held to less, go on
+// for a stretch, at whose end the strict ones try again. fino is where the
+// first stretch ends, by the constants of cerca.h; each text ends in every
+// way the last windows can about it, with and without the word there.
+void copie_vicine()
+{
+    const std::string_view lettere = "abcdefghijklmnopqrstuvwxyz ";
+    const struct {
+        std::string_view alfabeto;
+        std::size_t m;
+        std::size_t fino;
+    } casi[] = {
+        {"ACGT", 32, 102368},
+        {"ACGT", 40, 99376},
+        {"ACGT", 255, 236386},
+        {lettere, 32, 104320},
+        {lettere, 40, 111576},
+    };
+    for (const auto& c : casi) {
+        sequenza s;
+        std::string parola(c.m, ' ');
+        for (char& b : parola)
+            b = c.alfabeto[s.sotto(c.alfabeto.size())];
+        std::string testo;
+        while (testo.size() < c.fino + 2 * c.m + 64) {
+            std::string copia = parola;
+            copia[s.sotto(c.m)] = '#';
+            testo += copia;
+        }
+        const std::size_t passo = c.m < 64 ? 1 : 7;
+        for (std::size_t n = c.fino; n <= c.fino + 2 * c.m + 32; n += passo) {
+            const std::string t = testo.substr(0, n);
+            ai_bordi(t, parola);
+            ai_bordi(t.substr(0, n - c.m) + parola, parola);
+        }
+    }
+}
+
 } // namespace
 
 int main()
@@ -468,6 +507,7 @@ int main()
     profondi();
     cambi();
     ritorni();
+    copie_vicine();
     std::cout << confronti << " searches agree with std::string_view::find\n";
     return 0;
 }
