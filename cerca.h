@@ -86,6 +86,26 @@ inline size_t diversa_da(const unsigned char* x, size_t m, const unsigned char* 
     return i;
 }
 
+// Whether x[0, m) and t[0, m) agree, for a short x: the eight bytes at a
+// time that the word has, all read, so that the only branch that depends
+// on the text is the answer's, which mostly is no.
+inline bool uguale_corta(const unsigned char* x, size_t m, const unsigned char* t)
+{
+    if (m < 8)
+        return std::memcmp(x, t, m) == 0;
+    std::uint64_t d = 0;
+    const auto differenza = [x, t](size_t i) {
+        std::uint64_t u;
+        std::uint64_t v;
+        std::memcpy(&u, x + i, 8);
+        std::memcpy(&v, t + i, 8);
+        return u ^ v;
+    };
+    for (size_t i = 0; i + 8 <= m; i += 8)
+        d |= differenza(i);
+    return (d | differenza(m - 8)) == 0;
+}
+
 // Scanning x[noto, l) against the window at t from the right: at most noto
 // when all agree, else one past the position that differs.
 inline size_t diversa_fino(const unsigned char* x, size_t l, const unsigned char* t, size_t noto)
@@ -196,23 +216,37 @@ inline bool due_vie(const unsigned char* t, size_t& j, size_t fino, const studio
 // deepest, 32 bytes a window and the same share skipped for it to stay at
 // all.
 //
-// A word not studied yet is compared plainly with the windows let through,
-// from its first byte, while all those reads stay within its length and
-// the bytes moved on since: a word found at the first window that can hold
-// it, or let through seldom, then costs no study. Past that the word is
+// A word not studied yet is compared plainly with the windows let through:
+// one of at most 255 bytes in full, which has no branch on where a window
+// differs, mostly at random and so mostly mispredicted; a longer one from
+// its first byte, while all those reads stay within its length and the
+// bytes moved on since. A word found at the first window that can hold it,
+// or let through seldom, then costs no study. Past that the word is
 // studied, and Two-Way goes on from the window where the reads stopped.
+//
+// Where going deeper did not halve the windows let through, the filter
+// goes back to the bytes it had, whose scan costs less, and stays there.
 inline bool filtrata(
     const unsigned char* t, size_t& j, size_t ultima, studio& w, filtro f, via v, size_t& noto)
 {
     constexpr size_t giro = 256;
+    constexpr size_t corta = salti::massimo;
     size_t esaminate = 0;
     size_t da = j;
     size_t saltati = 0;
     const size_t partenza = j;
     size_t letti = 0; // bytes read by plain comparisons
     noto = 0; // bytes at the start of window j known to match
+    blocco b {0, 0, 0};
+    filtro prima = f; // the filter before it went deeper
+    size_t avanti_prima = 0;
+    bool fermo = false; // no deeper
     for (;;) {
-        if (!w.fatto) {
+        if (!w.fatto && w.m <= corta) {
+            if (uguale_corta(w.x, w.m, t + j))
+                return true;
+            ++j;
+        } else if (!w.fatto) {
             const size_t resto = std::min(w.m, w.m + (j - partenza) - letti);
             const size_t i = diversa_da(w.x, resto, t + j, 0);
             if (i == w.m)
@@ -227,7 +261,7 @@ inline bool filtrata(
         } else if (passo_due_vie(t, j, ultima, noto, w, std::max(w.l, noto))) {
             return true;
         }
-        const size_t k = scorri(v, t, j, ultima, f);
+        const size_t k = prossima(v, t, j, ultima, f, b);
         if (k > ultima) {
             j = std::string_view::npos;
             return true;
@@ -240,9 +274,17 @@ inline bool filtrata(
         if (++esaminate == giro) {
             const size_t avanti = j - da;
             const bool poco = 4 * saltati < 3 * avanti;
-            if (f.quanti < filtro::massimo && 2 * f.quanti <= w.m) {
-                if (poco || avanti < giro * 2048)
+            if (!fermo && f.quanti > prima.quanti && avanti < 2 * avanti_prima) {
+                f = prima;
+                fermo = true;
+                b = {0, 0, 0};
+            } else if (!fermo && f.quanti < filtro::massimo && 2 * f.quanti <= w.m) {
+                if (poco || avanti < giro * 2048) {
+                    prima = f;
+                    avanti_prima = avanti;
                     f = approfondisci(w.x, w.m, f);
+                    b = {0, 0, 0};
+                }
             } else if (poco || avanti < giro * 32) {
                 return false;
             }
@@ -253,8 +295,9 @@ inline bool filtrata(
     }
 }
 
-// Two-Way behind the skips of s from window j on: true with the answer in j
-// once it is known, false where the skips are too short to pay or j has
+// The skips of s from window j on, x compared in full with each window
+// they stop at, with no branch on where it differs: true with the answer in
+// j once it is known, false where the skips are too short to pay or j has
 // passed fino, j then being the window, at most ultima, from which the next
 // way goes on. A probe that does not find q bytes the word lacks waits for
 // the one before it, a dozen cycles, in which the filter tests some hundred
@@ -267,8 +310,8 @@ inline bool filtrata(
 // not paid either (dopo), the skips need only be ahead of Two-Way alone, a
 // few cycles a byte: 8 bytes a counted probe and 16 a window, as on copies
 // of the word, each with a byte changed, side by side.
-inline bool saltata(const unsigned char* t, size_t& j, size_t ultima, size_t fino, const studio& w,
-    const salti& s, bool dopo)
+inline bool saltata(const unsigned char* t, size_t& j, size_t ultima, size_t fino,
+    const unsigned char* x, const salti& s, bool dopo)
 {
     constexpr size_t budget = 4096;
     constexpr size_t giro = 256;
@@ -277,25 +320,20 @@ inline bool saltata(const unsigned char* t, size_t& j, size_t ultima, size_t fin
     size_t sonde = 0;
     size_t esaminate = 0;
     size_t da = j;
-    size_t noto = 0; // bytes at the start of window j known to match
     for (;;) {
-        const size_t k = scorri_salti(t, j, ultima, s, sonde, budget);
-        if (k > ultima) {
+        j = scorri_salti(t, j, ultima, s, sonde, budget);
+        if (j > ultima) {
             j = std::string_view::npos;
             return true;
-        }
-        if (k != j) {
-            j = k;
-            noto = 0;
         }
         if (j > fino)
             return false;
         const bool fermo = sonde >= budget;
         if (!fermo) {
-            if (passo_due_vie(t, j, ultima, noto, w, std::max(w.l, noto)))
+            if (uguale_corta(x, s.m, t + j))
                 return true;
-            // The step may leave the text, and then nothing is left to hand over.
-            if (j > ultima) {
+            // The next window may be past the text, and then nothing is left to hand over.
+            if (++j > ultima) {
                 j = std::string_view::npos;
                 return true;
             }
@@ -324,7 +362,7 @@ inline size_t alterna(const unsigned char* t, size_t j, size_t ultima, studio w,
     constexpr size_t npos = std::string_view::npos;
     size_t tratto = std::max<size_t>(size_t {1} << 16, w.m);
     for (;;) {
-        if (s != nullptr && saltata(t, j, ultima, ultima, w, *s, false))
+        if (s != nullptr && saltata(t, j, ultima, ultima, w.x, *s, false))
             return j;
         size_t noto = 0;
         if (filtrata(t, j, ultima, w, f, v, noto))
@@ -333,7 +371,7 @@ inline size_t alterna(const unsigned char* t, size_t j, size_t ultima, studio w,
             w = studia(w.x, w.m);
         const size_t fino = ultima - j > tratto ? j + tratto : ultima;
         if (s != nullptr) {
-            if (saltata(t, j, ultima, fino, w, *s, true))
+            if (saltata(t, j, ultima, fino, w.x, *s, true))
                 return j;
             noto = 0;
         }
@@ -359,14 +397,18 @@ inline size_t alterna(const unsigned char* t, size_t j, size_t ultima, studio w,
 // two, then four, then eight; where even that does not pay, the text is
 // too much like the word, and for a stretch Two-Way goes on alone, or
 // behind the skips where they still move on further than it would, after
-// which the skips and the filter try again. Other words are studied only
-// where comparing the windows let through plainly stops paying.
+// which the skips and the filter try again. The windows that the skips
+// stop at and the filter lets through are compared plainly while the word
+// is not studied, which it is only once Two-Way is needed: where neither
+// pays, or, for a word longer than 255 bytes, where those comparisons read
+// too much.
 //
 // Linear all the same. A probe of the skips moves on at least a byte; a
-// scan tests each window at most once for each window that it lets
-// through, 64 at a time with AVX2, at most eight bytes each; each window
-// let through is one step of Two-Way; memchr reads each byte once, then
-// moves past it. A window that mismatches in the right part x[l, m) pays
+// scan tests each window at most once a filter, at most eight bytes each,
+// since it keeps the block of windows that it tested until the search has
+// passed it; each window stopped at or let through costs a plain
+// comparison of at most 255 bytes, or one step of Two-Way; memchr reads
+// each byte once, then moves past it. A window that mismatches in the right part x[l, m) pays
 // for the bytes it read with a shift as long, also when a skip had made it
 // forget what was known. One that reads the left part pays for it with its
 // shift, which is longer than l: the cut comes before the word's period p
@@ -384,8 +426,8 @@ inline size_t alterna(const unsigned char* t, size_t j, size_t ultima, studio w,
 // cost each some windows let through, the bytes they move on and, for the
 // reset, one word's length read again; the stretches are at least a word
 // long and double each time, so all the tries together cost at most a
-// constant share of the text. Before a word of fewer than 32 bytes or more
-// than 255 is studied, the plain comparisons read at most its length and a
+// constant share of the text. Before a word longer than 255 bytes is
+// studied, the plain comparisons read at most its length and a
 // byte for each byte moved on; the study, once, reads it a few times.
 inline std::size_t cerca(std::string_view testo, std::string_view parola, via v = via::automatica)
 {
@@ -415,7 +457,7 @@ inline std::size_t cerca(std::string_view testo, std::string_view parola, via v 
     if (m >= salti::minimo && m <= salti::massimo) {
         salti s;
         prepara(s, x, m);
-        return alterna(t, 0, ultima, studia(x, m), &s, f, v);
+        return alterna(t, 0, ultima, da_studiare(x, m), &s, f, v);
     }
     // Other words are studied only once plain comparisons stop paying.
     const size_t j = scorri(v, t, 0, ultima, f);

@@ -189,9 +189,6 @@ inline bool regge(const unsigned char* t, size_t j, const filtro& f)
     return true;
 }
 
-// Each scan gives the first window from j to ultima at which the bytes of
-// the filter agree, or a position past ultima when there is none.
-
 inline size_t scorri_uno(const unsigned char* t, size_t j, size_t ultima, const filtro& f)
 {
     while (j <= ultima && !regge(t, j, f))
@@ -199,11 +196,34 @@ inline size_t scorri_uno(const unsigned char* t, size_t j, size_t ultima, const 
     return j;
 }
 
-// Eight windows at a time, a window to a byte lane of a 64-bit word: a lane
-// is zero where all the bytes agree. Each scan holds where each offset's
-// bytes start apart, so that its loop loads nothing but the text.
+// A block of windows from base on, up to fine, as a scan gives it: bit i
+// set for window base + i where the filter's bytes agree. A scan from j
+// gives the first block from j on that has any, none passing between j
+// and base; or an empty block, base past ultima, where no window does.
+struct blocco {
+    size_t base;
+    size_t fine;
+    std::uint64_t maschera;
+};
+
+// The windows from j that are fewer than a block, one at a time.
+inline blocco coda(const unsigned char* t, size_t j, size_t ultima, const filtro& f)
+{
+    const size_t fine = ultima - j >= 63 ? j + 64 : ultima + 1;
+    std::uint64_t m = 0;
+    for (size_t k = j; k < fine; ++k)
+        m |= static_cast<std::uint64_t>(regge(t, k, f) ? 1 : 0) << (k - j);
+    if (m == 0)
+        return {fine, fine, 0};
+    return {j, fine, m};
+}
+
+// Eight windows at a time, a window to a byte lane of a 64-bit word: some
+// lane is zero where all the bytes agree, and those eight are then told
+// apart one by one. Each scan holds where each offset's bytes start apart,
+// so that its loop loads nothing but the text.
 template <size_t quanti>
-size_t scorri_otto(const unsigned char* t, size_t j, size_t ultima, const filtro& f)
+blocco blocca_otto(const unsigned char* t, size_t j, size_t ultima, const filtro& f)
 {
     constexpr std::uint64_t uni = 0x0101010101010101U;
     constexpr std::uint64_t alti = 0x8080808080808080U;
@@ -220,16 +240,21 @@ size_t scorri_otto(const unsigned char* t, size_t j, size_t ultima, const filtro
             std::memcpy(&u, da[q] + j, 8);
             z |= u ^ b[q];
         }
-        if (((z - uni) & ~z & alti) != 0)
-            break;
+        if (((z - uni) & ~z & alti) != 0) {
+            std::uint64_t m = 0;
+            for (size_t k = 0; k < 8; ++k)
+                m |= static_cast<std::uint64_t>(regge(t, j + k, f) ? 1 : 0) << k;
+            if (m != 0)
+                return {j, j + 8, m};
+        }
     }
-    return scorri_uno(t, j, ultima, f);
+    return j > ultima ? blocco {j, j, 0} : coda(t, j, ultima, f);
 }
 
 #ifdef CONTIENE_X86
 // Sixteen windows at a time, a window to a lane of an SSE2 register.
 template <size_t quanti>
-CONTIENE_SSE2 size_t scorri_sse2(const unsigned char* t, size_t j, size_t ultima, const filtro& f)
+CONTIENE_SSE2 blocco blocca_sse2(const unsigned char* t, size_t j, size_t ultima, const filtro& f)
 {
     __m128i b[quanti];
     const unsigned char* da[quanti];
@@ -244,11 +269,11 @@ CONTIENE_SSE2 size_t scorri_sse2(const unsigned char* t, size_t j, size_t ultima
             const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(da[q] + j));
             e = _mm_and_si128(e, _mm_cmpeq_epi8(u, b[q]));
         }
-        const int uguali = _mm_movemask_epi8(e);
+        const auto uguali = static_cast<unsigned>(_mm_movemask_epi8(e));
         if (uguali != 0)
-            return j + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(uguali)));
+            return {j, j + 16, uguali};
     }
-    return scorri_uno(t, j, ultima, f);
+    return j > ultima ? blocco {j, j, 0} : coda(t, j, ultima, f);
 }
 
 // Thirty-two windows at a time, a window to a lane of an AVX2 register,
@@ -267,26 +292,21 @@ CONTIENE_AVX2 inline unsigned uguali_avx2(
 }
 
 template <size_t quanti>
-CONTIENE_AVX2 size_t scorri_avx2(const unsigned char* t, size_t j, size_t ultima, const filtro& f)
+CONTIENE_AVX2 blocco blocca_avx2(const unsigned char* t, size_t j, size_t ultima, const filtro& f)
 {
     __m256i b[quanti];
     const unsigned char* da[quanti];
     for (size_t q = 0; q < quanti; ++q) {
-        b[q] = _mm256_set1_epi8(static_cast<char>(f.b[q]));
+        b[q] = _mm256_broadcastb_epi8(_mm_cvtsi32_si128(f.b[q]));
         da[q] = t + f.o[q];
     }
     for (; j + 64 <= ultima + 1; j += 64) {
         const unsigned u = uguali_avx2<quanti>(da, j, b);
         const unsigned v = uguali_avx2<quanti>(da, j + 32, b);
         if ((u | v) != 0)
-            return j + static_cast<size_t>(u != 0 ? __builtin_ctz(u) : 32 + __builtin_ctz(v));
+            return {j, j + 64, u | static_cast<std::uint64_t>(v) << 32};
     }
-    for (; j + 32 <= ultima + 1; j += 32) {
-        const unsigned u = uguali_avx2<quanti>(da, j, b);
-        if (u != 0)
-            return j + static_cast<size_t>(__builtin_ctz(u));
-    }
-    return scorri_uno(t, j, ultima, f);
+    return j > ultima ? blocco {j, j, 0} : coda(t, j, ultima, f);
 }
 
 inline bool ha_sse2()
@@ -457,27 +477,63 @@ inline size_t scorri_salti(
     return j;
 }
 
-// The first window from j to ultima that passes f, tested the way v says;
-// a position past ultima when there is none.
-inline size_t scorri(via v, const unsigned char* t, size_t j, size_t ultima, const filtro& f)
+// The first block from j on with windows that pass f, tested the way v
+// says.
+inline blocco blocca(via v, const unsigned char* t, size_t j, size_t ultima, const filtro& f)
 {
     const size_t q = f.quanti;
     switch (v) {
 #ifdef CONTIENE_X86
     case via::avx2:
-        return q == 2 ? scorri_avx2<2>(t, j, ultima, f)
-            : q == 4  ? scorri_avx2<4>(t, j, ultima, f)
-                      : scorri_avx2<8>(t, j, ultima, f);
+        return q == 2 ? blocca_avx2<2>(t, j, ultima, f)
+            : q == 4  ? blocca_avx2<4>(t, j, ultima, f)
+                      : blocca_avx2<8>(t, j, ultima, f);
     case via::sse2:
-        return q == 2 ? scorri_sse2<2>(t, j, ultima, f)
-            : q == 4  ? scorri_sse2<4>(t, j, ultima, f)
-                      : scorri_sse2<8>(t, j, ultima, f);
+        return q == 2 ? blocca_sse2<2>(t, j, ultima, f)
+            : q == 4  ? blocca_sse2<4>(t, j, ultima, f)
+                      : blocca_sse2<8>(t, j, ultima, f);
 #endif
     default:
-        return q == 2 ? scorri_otto<2>(t, j, ultima, f)
-            : q == 4  ? scorri_otto<4>(t, j, ultima, f)
-                      : scorri_otto<8>(t, j, ultima, f);
+        return q == 2 ? blocca_otto<2>(t, j, ultima, f)
+            : q == 4  ? blocca_otto<4>(t, j, ultima, f)
+                      : blocca_otto<8>(t, j, ultima, f);
     }
+}
+
+inline size_t primo_bit(std::uint64_t m)
+{
+    return static_cast<size_t>(__builtin_ctzll(m));
+}
+
+// The first window from j to ultima that passes f, from the block b at
+// hand while j is in it, else from the next one, which b then becomes; a
+// position past ultima when there is none. j may only grow between calls
+// with the same b: the block's windows before j are done with.
+inline size_t prossima(
+    via v, const unsigned char* t, size_t j, size_t ultima, const filtro& f, blocco& b)
+{
+    for (;;) {
+        if (j < b.fine) {
+            const size_t s = j > b.base ? j - b.base : 0;
+            const std::uint64_t resto = b.maschera >> s;
+            if (resto != 0)
+                return b.base + s + primo_bit(resto);
+            j = b.fine;
+        }
+        if (j > ultima)
+            return j;
+        b = blocca(v, t, j, ultima, f);
+        if (b.maschera == 0)
+            return b.base;
+    }
+}
+
+// The first window from j to ultima that passes f, tested the way v says;
+// a position past ultima when there is none.
+inline size_t scorri(via v, const unsigned char* t, size_t j, size_t ultima, const filtro& f)
+{
+    const blocco b = blocca(v, t, j, ultima, f);
+    return b.maschera == 0 ? b.base : b.base + primo_bit(b.maschera);
 }
 
 } // namespace cerca_dettagli

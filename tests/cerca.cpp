@@ -319,6 +319,27 @@ void ripiego()
     }
 }
 
+// A block a scan from j gave: none of the windows before it passes, each of
+// its own has its bit as it passes or not, no bit stands past it, and it
+// is empty only past ultima.
+bool blocco_giusto(const unsigned char* t, std::size_t j, std::size_t ultima,
+    const cerca_dettagli::filtro& f, const cerca_dettagli::blocco& b)
+{
+    using cerca_dettagli::regge;
+    if (b.base < j || b.fine < b.base || b.fine - b.base > 64 || b.fine > ultima + 1)
+        return b.maschera == 0 && b.base > ultima
+            && cerca_dettagli::scorri_uno(t, j, ultima, f) > ultima;
+    for (std::size_t k = j; k < b.base; ++k)
+        if (regge(t, k, f))
+            return false;
+    for (std::size_t i = 0; i < 64; ++i) {
+        const bool bit = (b.maschera >> i & 1U) != 0;
+        if (bit != (b.base + i < b.fine && regge(t, b.base + i, f)))
+            return false;
+    }
+    return b.maschera != 0 || b.base > ultima;
+}
+
 // Each way of scanning against the plain one, for every start, on texts of
 // two letters where windows pass often: lanes and tails of every width,
 // two, four and eight bytes, offsets that stand twice among them.
@@ -347,10 +368,12 @@ void scansioni()
                     continue;
                 ++confronti;
                 const std::size_t avuto = cerca_dettagli::scorri(p.v, t, j, ultima, f);
-                if (avuto != voluto) {
+                const auto b = cerca_dettagli::blocca(p.v, t, j, ultima, f);
+                if (avuto != voluto || !blocco_giusto(t, j, ultima, f, b)) {
                     std::cerr << p.nome << ": " << f.quanti << " bytes, text \"" << testo
                               << "\", word of " << m << ", from " << j << ": got " << avuto
-                              << ", want " << voluto << '\n';
+                              << ", want " << voluto << ", block from " << b.base << " to "
+                              << b.fine << '\n';
                     std::exit(1);
                 }
             }
