@@ -310,8 +310,8 @@ inline bool filtrata(
 // not paid either (dopo), the skips need only be ahead of Two-Way alone, a
 // few cycles a byte: 8 bytes a counted probe and 16 a window, as on copies
 // of the word, each with a byte changed, side by side.
-inline bool saltata(const unsigned char* t, size_t& j, size_t ultima, size_t fino,
-    const unsigned char* x, const salti& s, bool dopo)
+inline bool saltata(const unsigned char* t, size_t& j, size_t ultima, size_t fino, studio& w,
+    const salti& s, const filtro& f, bool dopo)
 {
     constexpr size_t budget = 4096;
     constexpr size_t giro = 256;
@@ -320,20 +320,46 @@ inline bool saltata(const unsigned char* t, size_t& j, size_t ultima, size_t fin
     size_t sonde = 0;
     size_t esaminate = 0;
     size_t da = j;
+    const size_t partenza = j;
+    size_t letti = 0; // bytes read by plain comparisons of a long word
+    size_t noto = 0; // bytes at the start of window j known to match
     for (;;) {
-        j = scorri_salti(t, j, ultima, s, sonde, budget);
-        if (j > ultima) {
+        const size_t k = scorri_salti(t, j, ultima, s, sonde, budget);
+        if (k > ultima) {
             j = std::string_view::npos;
             return true;
+        }
+        if (k != j) {
+            j = k;
+            noto = 0;
         }
         if (j > fino)
             return false;
         const bool fermo = sonde >= budget;
         if (!fermo) {
-            if (uguale_corta(x, s.m, t + j))
+            if (w.m <= salti::massimo) {
+                if (uguale_corta(w.x, w.m, t + j))
+                    return true;
+                ++j;
+            } else if (!regge(t, j, f)) {
+                ++j;
+            } else if (!w.fatto) {
+                const size_t resto = std::min(w.m, w.m + (j - partenza) - letti);
+                const size_t i = diversa_da(w.x, resto, t + j, 0);
+                if (i == w.m)
+                    return true;
+                if (i < resto) {
+                    letti += i + 1;
+                    ++j;
+                } else {
+                    w = studia(w.x, w.m);
+                    continue;
+                }
+            } else if (passo_due_vie(t, j, ultima, noto, w, std::max(w.l, noto))) {
                 return true;
+            }
             // The next window may be past the text, and then nothing is left to hand over.
-            if (++j > ultima) {
+            if (j > ultima) {
                 j = std::string_view::npos;
                 return true;
             }
@@ -362,7 +388,7 @@ inline size_t alterna(const unsigned char* t, size_t j, size_t ultima, studio w,
     constexpr size_t npos = std::string_view::npos;
     size_t tratto = std::max<size_t>(size_t {1} << 16, w.m);
     for (;;) {
-        if (s != nullptr && saltata(t, j, ultima, ultima, w.x, *s, false))
+        if (s != nullptr && saltata(t, j, ultima, ultima, w, *s, f, false))
             return j;
         size_t noto = 0;
         if (filtrata(t, j, ultima, w, f, v, noto))
@@ -371,7 +397,7 @@ inline size_t alterna(const unsigned char* t, size_t j, size_t ultima, studio w,
             w = studia(w.x, w.m);
         const size_t fino = ultima - j > tratto ? j + tratto : ultima;
         if (s != nullptr) {
-            if (saltata(t, j, ultima, fino, w.x, *s, true))
+            if (saltata(t, j, ultima, fino, w, *s, f, true))
                 return j;
             noto = 0;
         }
@@ -453,10 +479,12 @@ inline std::size_t cerca(std::string_view testo, std::string_view parola, via v 
     }
     if (v == via::automatica)
         v = via_migliore();
-    const filtro f = coppia(x, m);
-    if (m >= salti::minimo && m <= salti::massimo) {
+    posti p;
+    trova_posti(p, x, m);
+    const filtro f = coppia(x, m, p);
+    if (m >= salti::minimo) {
         salti s;
-        prepara(s, x, m);
+        prepara(s, x, m, p);
         return alterna(t, 0, ultima, da_studiare(x, m), &s, f, v);
     }
     // Other words are studied only once plain comparisons stop paying.

@@ -120,14 +120,21 @@ inline void trova_posti(posti& p, const unsigned char* x, size_t m)
         segna(p, m, x[q], q, q);
 }
 
+// How many bytes the word has, each counted once.
+inline unsigned lettere(const posti& p, size_t m)
+{
+    unsigned n = 0;
+    for (const size_t u : p.ultimo)
+        n += u != m ? 1 : 0;
+    return n;
+}
+
 // The rarest byte at its first occurrence, then the rarest of the others,
 // the farther the better: two bytes far apart seldom agree by chance in the
 // same window. Among equals, the earliest. Of a byte, only its first and
 // last occurrences can be first or farthest. m is at least 2.
-inline filtro coppia(const unsigned char* x, size_t m)
+inline filtro coppia(const unsigned char* x, size_t m, const posti& p)
 {
-    posti p;
-    trova_posti(p, x, m);
     size_t i = m;
     for (size_t c = 0; c < 256; ++c)
         if (p.ultimo[c] != m
@@ -376,19 +383,23 @@ inline via via_migliore()
 // of a window stand last in the word d bytes before its end, the d - 1
 // windows after it cannot hold the word either; d is m - q + 1 for q bytes
 // that the word lacks. q-grams share a slot by a hash, which keeps the
-// shortest of their shifts, and so only skips less.
+// shortest of their shifts, and so only skips less. Of a longer word only
+// the last coda bytes are looked at, as if the word were only those: the
+// shifts are as safe, and making them costs no more than for a short word.
 struct salti {
     static constexpr size_t minimo = 32; // shorter words skip too little
-    static constexpr size_t massimo = 255; // a shift fits in a byte
+    static constexpr size_t massimo = 255; // compared in full where the skips stop
+    static constexpr size_t coda = 4096;
     size_t m;
+    size_t tutto; // the shift past q bytes that the word's end lacks
     unsigned q; // 2 to 8
-    unsigned char di[4096];
+    std::uint16_t di[4096];
 };
 
 // The q bytes that end at p, the first of them lowest, hashed to 12 bits
 // (Fibonacci hashing: the top bits of the product with 2^64 over the golden
-// ratio). Of a text the eight bytes before p are read at once; of the
-// word, whose first q-grams have fewer before them, a byte at a time.
+// ratio). The eight bytes before p are read at once; of the word's first
+// q-grams, which have fewer before them, a byte at a time.
 inline size_t chiave(std::uint64_t g)
 {
     return static_cast<size_t>((g * 0x9E3779B97F4A7C15U) >> 52);
@@ -413,17 +424,11 @@ inline size_t chiave_testo(const unsigned char* p, unsigned q)
 #endif
 }
 
-// The q for which a text of the word's own bytes, at random, would let the
-// skips move on farthest: a longer q-gram is more often one the word
-// lacks, and skips one byte less.
-inline unsigned lunghezza_q(const unsigned char* x, size_t m)
+// The q for which a text of the word's own bytes, lettere of them, at
+// random, would let the skips move on farthest: a longer q-gram is more
+// often one the word lacks, and skips one byte less.
+inline unsigned lunghezza_q(unsigned lettere, size_t m)
 {
-    bool visto[256] = {};
-    unsigned lettere = 0;
-    for (size_t i = 0; i < m; ++i) {
-        lettere += visto[x[i]] ? 0 : 1;
-        visto[x[i]] = true;
-    }
     unsigned q = 2;
     double meglio = 0;
     double tutte = lettere;
@@ -441,13 +446,18 @@ inline unsigned lunghezza_q(const unsigned char* x, size_t m)
     return q;
 }
 
-inline void prepara(salti& s, const unsigned char* x, size_t m)
+inline void prepara(salti& s, const unsigned char* x, size_t m, const posti& p)
 {
+    const size_t k = std::min(m, salti::coda);
     s.m = m;
-    s.q = lunghezza_q(x, m);
-    std::memset(s.di, static_cast<int>(m - s.q + 1), sizeof s.di);
-    for (size_t e = s.q; e <= m; ++e)
-        s.di[chiave_parola(x + e, s.q)] = static_cast<unsigned char>(m - e);
+    s.q = lunghezza_q(lettere(p, m), k);
+    s.tutto = k - s.q + 1;
+    std::fill(s.di, s.di + 4096, static_cast<std::uint16_t>(s.tutto));
+    size_t e = m - k + s.q;
+    for (; e < 8 && e <= m; ++e)
+        s.di[chiave_parola(x + e, s.q)] = static_cast<std::uint16_t>(m - e);
+    for (; e <= m; ++e)
+        s.di[chiave_testo(x + e, s.q)] = static_cast<std::uint16_t>(m - e);
 }
 
 // From window j, skipping, the first window whose last q bytes hash as the
@@ -460,7 +470,7 @@ inline size_t scorri_salti(
 {
     const unsigned char* fine = t + s.m;
     const unsigned q = s.q;
-    const size_t tutto = s.m - q + 1;
+    const size_t tutto = s.tutto;
     while (j <= ultima && sonde < budget) {
         ++sonde;
         size_t d = s.di[chiave_testo(fine + j, q)];

@@ -123,7 +123,7 @@ private:
 
 // Room for the longest text and word of these tests.
 const recinto per_il_testo(std::size_t {1} << 19);
-const recinto per_la_parola(std::size_t {1} << 12);
+const recinto per_la_parola(std::size_t {1} << 13);
 
 void confronta_qui(
     std::string_view testo, std::string_view parola, std::size_t voluto, const char* dove)
@@ -398,8 +398,8 @@ void profondi()
         std::string testo(n, ' ');
         for (char& c : testo)
             c = del_testo[s.sotto(del_testo.size())];
-        for (const std::size_t m :
-            {2U, 3U, 4U, 5U, 7U, 8U, 9U, 15U, 16U, 17U, 31U, 32U, 40U, 100U, 255U, 256U}) {
+        for (const std::size_t m : {2U, 3U, 4U, 5U, 7U, 8U, 9U, 15U, 16U, 17U, 31U, 32U, 40U, 100U,
+                 255U, 256U, 1000U, 5000U}) {
             std::string parola(m, ' ');
             for (char& c : parola)
                 c = della_parola[s.sotto(della_parola.size())];
