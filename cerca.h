@@ -295,9 +295,11 @@ inline bool filtrata(
     }
 }
 
-// The skips of s from window j on, x compared in full with each window
-// they stop at, with no branch on where it differs: true with the answer in
-// j once it is known, false where the skips are too short to pay or j has
+// The skips of s from window j on: a word of up to 255 bytes compared in
+// full with each window they stop at, with no branch on where it differs;
+// a longer one tested by the filter f's bytes there, then compared plainly
+// as filtrata does, then by Two-Way. True with the answer in j once it is
+// known, false where the skips are too short to pay or j has
 // passed fino, j then being the window, at most ultima, from which the next
 // way goes on. A probe that does not find q bytes the word lacks waits for
 // the one before it, a dozen cycles, in which the filter tests some hundred
@@ -415,8 +417,8 @@ inline size_t alterna(const unsigned char* t, size_t j, size_t ultima, studio w,
 // Position of the first occurrence of parola in testo, or npos; an empty word
 // occurs at 0. The same answer as std::string_view::find.
 //
-// In front of Two-Way, the skips by runs of q bytes of a word of 32 to 255
-// bytes, while they move on far enough; then the filter, which skips
+// In front of Two-Way, the skips by runs of q bytes of a word of 32 bytes
+// or more, while they move on far enough; then the filter, which skips
 // windows whose bytes at a few offsets differ from the word's, which is
 // what makes ordinary text fast; no occurrence is among them. Where the
 // filter lets too many windows through, it tests more of the word's bytes,
@@ -433,28 +435,32 @@ inline size_t alterna(const unsigned char* t, size_t j, size_t ultima, studio w,
 // scan tests each window at most once a filter, at most eight bytes each,
 // since it keeps the block of windows that it tested until the search has
 // passed it; each window stopped at or let through costs a plain
-// comparison of at most 255 bytes, or one step of Two-Way; memchr reads
-// each byte once, then moves past it. A window that mismatches in the right part x[l, m) pays
-// for the bytes it read with a shift as long, also when a skip had made it
-// forget what was known. One that reads the left part pays for it with its
-// shift, which is longer than l: the cut comes before the word's period p
-// (Crochemore and Perrin's critical factorization has l < p). That leaves
-// the windows that read the right part in full after such a reset. Where
-// the word has not the period p, the shift after the first is longer than
-// m - l already. Where it has, of two of them d apart, d >= p, since the
-// right part has no period below p. Were 2d <= m - l - p, the two reads
-// would overlap by p + d - gcd(p, d) at least, and by Fine and Wilf the
-// text between them would have period p; then, with l < p, the window p
-// after the first would hold the word, and so be the second. So 3d > m - l:
-// each such read costs at most three bytes a byte moved on.
+// comparison of at most 255 bytes, a test of the filter's two bytes, a
+// plain comparison within the budget below, or one step of Two-Way;
+// memchr reads each byte once, then moves past it. A window that
+// mismatches in the right part x[l, m) pays for the bytes it read with a
+// shift as long, also when a skip had made it forget what was known. One
+// that reads the left part pays for it with its shift, which is longer
+// than l: the cut comes before the word's period p (Crochemore and
+// Perrin's critical factorization has l < p). That leaves the windows that
+// read the right part in full after such a reset. Where the word has not
+// the period p, the shift after the first is longer than m - l already.
+// Where it has, of two of them d apart, d >= p, since the right part has
+// no period below p. Were 2d <= m - l - p, the two reads would overlap by
+// p + d - gcd(p, d) at least, and by Fine and Wilf the text between them
+// would have period p; then, with l < p, the window p after the first
+// would hold the word, and so be the second. So 3d > m - l: each such read
+// costs at most three bytes a byte moved on.
 //
 // The tries of the skips and the filter after a stretch of Two-Way alone
 // cost each some windows let through, the bytes they move on and, for the
 // reset, one word's length read again; the stretches are at least a word
 // long and double each time, so all the tries together cost at most a
 // constant share of the text. Before a word longer than 255 bytes is
-// studied, the plain comparisons read at most its length and a
-// byte for each byte moved on; the study, once, reads it a few times.
+// studied, the plain comparisons of each try read at most its length and
+// a byte for each byte moved on; of the 1 + log2(n / m) tries at most, the
+// lengths add up to less than n + m. The study, once, reads the word a few
+// times.
 inline std::size_t cerca(std::string_view testo, std::string_view parola, via v = via::automatica)
 {
     using namespace cerca_dettagli;

@@ -424,7 +424,8 @@ void profondi()
 void cambi()
 {
     // The skips stop once a unit; the word but its last byte ends the text.
-    for (const std::size_t m : {32U, 33U, 40U, 64U, 255U}) {
+    // At 300 bytes the filter's bytes are tried where the skips stop.
+    for (const std::size_t m : {32U, 33U, 40U, 64U, 255U, 300U}) {
         for (const char z : {'\0', 'b'}) {
             const std::string parola = std::string(m - 1, 'a') + z;
             const std::string unita = '#' + parola.substr(1);
