@@ -202,6 +202,75 @@ inline bool due_vie(const unsigned char* t, size_t& j, size_t fino, const studio
     return false;
 }
 
+// The plain comparisons of a word not studied yet, since a try began at
+// partenza: they may read its length and a byte for each byte moved on.
+struct conto {
+    size_t partenza;
+    size_t letti;
+};
+
+// Window j, as far as it is known to hold the word or not: true where it
+// does; otherwise j moves on to the next window that can, past ultima where
+// there is none. A word of up to 255 bytes not studied yet, or always with
+// in_pieno, is compared in full; a longer one plainly within the reads that
+// c allows, and past them it is studied; a studied one by a step of
+// Two-Way.
+inline bool prova(const unsigned char* t, size_t& j, size_t ultima, studio& w, size_t& noto,
+    conto& c, bool in_pieno)
+{
+    if (w.m <= salti::massimo && (in_pieno || !w.fatto)) {
+        if (uguale_corta(w.x, w.m, t + j))
+            return true;
+        ++j;
+        return false;
+    }
+    if (!w.fatto) {
+        const size_t resto = std::min(w.m, w.m + (j - c.partenza) - c.letti);
+        const size_t i = diversa_da(w.x, resto, t + j, 0);
+        if (i == w.m)
+            return true;
+        if (i < resto) {
+            c.letti += i + 1;
+            ++j;
+            return false;
+        }
+        w = studia(w.x, w.m);
+        noto = 0;
+    }
+    return passo_due_vie(t, j, ultima, noto, w, std::max(w.l, noto));
+}
+
+// The filter as it goes deeper: the one before, and how far the search
+// moved on over its last giro windows let through; fermo once it went back.
+struct profondita {
+    filtro f;
+    filtro prima;
+    size_t avanti_prima;
+    bool fermo;
+};
+
+// After giro windows let through over avanti bytes, of which the filter
+// skipped saltati: whether the filter pays, going deeper or back first
+// where that is due.
+inline bool rivedi(profondita& p, const studio& w, size_t giro, size_t avanti, size_t saltati)
+{
+    const bool poco = 4 * saltati < 3 * avanti;
+    if (!p.fermo && p.f.quanti > p.prima.quanti && avanti < 2 * p.avanti_prima) {
+        p.f = p.prima;
+        p.fermo = true;
+        return true;
+    }
+    if (!p.fermo && p.f.quanti < filtro::massimo && 2 * p.f.quanti <= w.m) {
+        if (poco || avanti < giro * 2048) {
+            p.prima = p.f;
+            p.avanti_prima = avanti;
+            p.f = approfondisci(w.x, w.m, p.f);
+        }
+        return true;
+    }
+    return !poco && avanti >= giro * 32;
+}
+
 // Two-Way behind the filter f from window j on, testing windows the way v
 // says: true with the answer in j (npos where there is none) once it is
 // known; false where even the deepest filter does not pay, j and noto then
@@ -230,38 +299,17 @@ inline bool filtrata(
     const unsigned char* t, size_t& j, size_t ultima, studio& w, filtro f, via v, size_t& noto)
 {
     constexpr size_t giro = 256;
-    constexpr size_t corta = salti::massimo;
     size_t esaminate = 0;
     size_t da = j;
     size_t saltati = 0;
-    const size_t partenza = j;
-    size_t letti = 0; // bytes read by plain comparisons
+    conto c {j, 0};
     noto = 0; // bytes at the start of window j known to match
     blocco b {0, 0, 0};
-    filtro prima = f; // the filter before it went deeper
-    size_t avanti_prima = 0;
-    bool fermo = false; // no deeper
+    profondita p {f, f, 0, false};
     for (;;) {
-        if (!w.fatto && w.m <= corta) {
-            if (uguale_corta(w.x, w.m, t + j))
-                return true;
-            ++j;
-        } else if (!w.fatto) {
-            const size_t resto = std::min(w.m, w.m + (j - partenza) - letti);
-            const size_t i = diversa_da(w.x, resto, t + j, 0);
-            if (i == w.m)
-                return true;
-            if (i < resto) {
-                letti += i + 1;
-                ++j;
-            } else {
-                w = studia(w.x, w.m);
-                continue;
-            }
-        } else if (passo_due_vie(t, j, ultima, noto, w, std::max(w.l, noto))) {
+        if (prova(t, j, ultima, w, noto, c, false))
             return true;
-        }
-        const size_t k = prossima(v, t, j, ultima, f, b);
+        const size_t k = prossima(v, t, j, ultima, p.f, b);
         if (k > ultima) {
             j = std::string_view::npos;
             return true;
@@ -272,27 +320,28 @@ inline bool filtrata(
             noto = 0;
         }
         if (++esaminate == giro) {
-            const size_t avanti = j - da;
-            const bool poco = 4 * saltati < 3 * avanti;
-            if (!fermo && f.quanti > prima.quanti && avanti < 2 * avanti_prima) {
-                f = prima;
-                fermo = true;
-                b = {0, 0, 0};
-            } else if (!fermo && f.quanti < filtro::massimo && 2 * f.quanti <= w.m) {
-                if (poco || avanti < giro * 2048) {
-                    prima = f;
-                    avanti_prima = avanti;
-                    f = approfondisci(w.x, w.m, f);
-                    b = {0, 0, 0};
-                }
-            } else if (poco || avanti < giro * 32) {
+            const size_t quanti = p.f.quanti;
+            if (!rivedi(p, w, giro, j - da, saltati))
                 return false;
-            }
+            if (p.f.quanti != quanti)
+                b = {0, 0, 0};
             esaminate = 0;
             saltati = 0;
             da = j;
         }
     }
+}
+
+// Window j, where the skips stop: true where it holds the word; otherwise
+// j moves on. A long word's window is first tested by the filter's bytes.
+inline bool ferma(const unsigned char* t, size_t& j, size_t ultima, studio& w, const filtro& f,
+    size_t& noto, conto& c)
+{
+    if (w.m > salti::massimo && !regge(t, j, f)) {
+        ++j;
+        return false;
+    }
+    return prova(t, j, ultima, w, noto, c, true);
 }
 
 // The skips of s from window j on: a word of up to 255 bytes compared in
@@ -322,8 +371,7 @@ inline bool saltata(const unsigned char* t, size_t& j, size_t ultima, size_t fin
     size_t sonde = 0;
     size_t esaminate = 0;
     size_t da = j;
-    const size_t partenza = j;
-    size_t letti = 0; // bytes read by plain comparisons of a long word
+    conto c {j, 0};
     size_t noto = 0; // bytes at the start of window j known to match
     for (;;) {
         const size_t k = scorri_salti(t, j, ultima, s, sonde, budget);
@@ -338,36 +386,12 @@ inline bool saltata(const unsigned char* t, size_t& j, size_t ultima, size_t fin
         if (j > fino)
             return false;
         const bool fermo = sonde >= budget;
-        if (!fermo) {
-            if (w.m <= salti::massimo) {
-                if (uguale_corta(w.x, w.m, t + j))
-                    return true;
-                ++j;
-            } else if (!regge(t, j, f)) {
-                ++j;
-            } else if (!w.fatto) {
-                const size_t resto = std::min(w.m, w.m + (j - partenza) - letti);
-                const size_t i = diversa_da(w.x, resto, t + j, 0);
-                if (i == w.m)
-                    return true;
-                if (i < resto) {
-                    letti += i + 1;
-                    ++j;
-                } else {
-                    w = studia(w.x, w.m);
-                    continue;
-                }
-            } else if (passo_due_vie(t, j, ultima, noto, w, std::max(w.l, noto))) {
-                return true;
-            }
-            // The next window may be past the text, and then nothing is left to hand over.
-            if (j > ultima) {
-                j = std::string_view::npos;
-                return true;
-            }
-            if (j > fino)
-                return false;
-        }
+        if (!fermo && ferma(t, j, ultima, w, f, noto, c))
+            return true;
+        // Past fino, or past the text with nothing left to hand over: the
+        // next turn says which.
+        if (j > fino)
+            continue;
         if (fermo || ++esaminate == giro) {
             if (j - da < soglia * sonde || j - da < a_finestra * esaminate)
                 return false;
