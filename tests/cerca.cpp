@@ -479,41 +479,47 @@ void ritorni()
     }
 }
 
-// Copies of the word side by side, each with a byte changed: the skips and
-// the filter let every copy through, and the skips, held to less, go on
-// for a stretch, at whose end the strict ones try again. fino is where the
-// first stretch ends, by the constants of cerca.h; each text ends in every
-// way the last windows can about it, with and without the word there.
+// A word that repeats a unit, in copies of the unit side by side, each with
+// a byte changed: the skips and the filter stop every unit, too often for
+// the filter to pay, and the skips, held to less, go on for a stretch, at
+// whose end the strict ones try again. fino is where the first stretch
+// ends, by the constants of cerca.h; each text ends in every way the last
+// windows can about it, with and without the word there. A word of more
+// than 255 bytes has its windows tested by the filter's bytes first.
 void copie_vicine()
 {
     const std::string_view lettere = "abcdefghijklmnopqrstuvwxyz ";
     const struct {
         std::string_view alfabeto;
-        std::size_t m;
+        std::size_t unita;
+        std::size_t volte;
         std::size_t fino;
     } casi[] = {
-        {"ACGT", 32, 102368},
-        {"ACGT", 40, 99376},
-        {"ACGT", 255, 236386},
-        {lettere, 32, 104320},
-        {lettere, 40, 111576},
+        {"ACGT", 20, 2, 79863},
+        {"ACGT", 24, 2, 109384},
+        {"ACGT", 20, 13, 211116},
+        {lettere, 20, 2, 90276},
+        {lettere, 24, 2, 83860},
+        {lettere, 20, 13, 121976},
     };
     for (const auto& c : casi) {
         sequenza s;
-        std::string parola(c.m, ' ');
-        for (char& b : parola)
+        std::string unita(c.unita, ' ');
+        for (char& b : unita)
             b = c.alfabeto[s.sotto(c.alfabeto.size())];
+        const std::string parola = ripeti(unita, c.volte);
+        const std::size_t m = parola.size();
         std::string testo;
-        while (testo.size() < c.fino + 2 * c.m + 64) {
-            std::string copia = parola;
-            copia[s.sotto(c.m)] = '#';
+        while (testo.size() < c.fino + 2 * m + 64) {
+            std::string copia = unita;
+            copia[s.sotto(c.unita)] = '#';
             testo += copia;
         }
-        const std::size_t passo = c.m < 64 ? 1 : 7;
-        for (std::size_t n = c.fino; n <= c.fino + 2 * c.m + 32; n += passo) {
+        const std::size_t passo = m < 64 ? 1 : 7;
+        for (std::size_t n = c.fino; n <= c.fino + 2 * m + 32; n += passo) {
             const std::string t = testo.substr(0, n);
             ai_bordi(t, parola);
-            ai_bordi(t.substr(0, n - c.m) + parola, parola);
+            ai_bordi(t.substr(0, n - m) + parola, parola);
         }
     }
 }
