@@ -439,6 +439,18 @@ void cambi()
             }
         }
     }
+    // A long word whose skips stop every ten bytes at windows that pass the
+    // filter and agree for hundreds: the plain comparisons soon read too
+    // much, and the word is studied where they stop.
+    {
+        const std::string unita = "b" + std::string(9, 'a');
+        const std::string parola = ripeti(unita, 100);
+        std::string testo = ripeti(unita, 300);
+        for (std::size_t i = 997; i < testo.size(); i += 1000)
+            testo[i] = '#';
+        for (std::size_t n = parola.size(); n <= parola.size() + 2000; ++n)
+            ai_bordi(testo.substr(0, n), parola);
+    }
     // The filter lets every other window through: it goes deeper twice, then
     // hands over to Two-Way alone, which after 64 KiB hands back.
     const std::pair<std::string, std::string> casi[] = {
