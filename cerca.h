@@ -86,6 +86,26 @@ inline size_t diversa_da(const unsigned char* x, size_t m, const unsigned char* 
     return i;
 }
 
+// Whether x[0, m) and t[0, m) agree, for a short x: the eight bytes at a
+// time that the word has, all read, so that the only branch that depends
+// on the text is the answer's, which mostly is no.
+inline bool uguale_corta(const unsigned char* x, size_t m, const unsigned char* t)
+{
+    if (m < 8)
+        return std::memcmp(x, t, m) == 0;
+    std::uint64_t d = 0;
+    const auto differenza = [x, t](size_t i) {
+        std::uint64_t u;
+        std::uint64_t v;
+        std::memcpy(&u, x + i, 8);
+        std::memcpy(&v, t + i, 8);
+        return u ^ v;
+    };
+    for (size_t i = 0; i + 8 <= m; i += 8)
+        d |= differenza(i);
+    return (d | differenza(m - 8)) == 0;
+}
+
 // Scanning x[noto, l) against the window at t from the right: at most noto
 // when all agree, else one past the position that differs.
 inline size_t diversa_fino(const unsigned char* x, size_t l, const unsigned char* t, size_t noto)
@@ -113,7 +133,14 @@ struct studio {
     size_t l;
     size_t passo;
     bool periodica; // then a full match leaves m - passo bytes known
+    bool fatto; // false until the word is studied
 };
+
+// A word not yet studied: the filter's windows are compared plainly.
+inline studio da_studiare(const unsigned char* x, size_t m)
+{
+    return {x, m, 0, 0, false, false};
+}
 
 inline studio studia(const unsigned char* x, size_t m)
 {
@@ -123,7 +150,7 @@ inline studio studia(const unsigned char* x, size_t m)
     // short enough to overlap two occurrences across the cut.
     const bool periodica = std::memcmp(x, x + f.p, f.l) == 0;
     const size_t passo = periodica ? f.p : (f.l > m - f.l ? f.l : m - f.l) + 1;
-    return {x, m, f.l, passo, periodica};
+    return {x, m, f.l, passo, periodica, true};
 }
 
 // One step of Two-Way at window j, noto bytes at its start known to match
@@ -175,6 +202,75 @@ inline bool due_vie(const unsigned char* t, size_t& j, size_t fino, const studio
     return false;
 }
 
+// The plain comparisons of a word not studied yet, since a try began at
+// partenza: they may read its length and a byte for each byte moved on.
+struct conto {
+    size_t partenza;
+    size_t letti;
+};
+
+// Window j, as far as it is known to hold the word or not: true where it
+// does; otherwise j moves on to the next window that can, past ultima where
+// there is none. A word of up to 255 bytes not studied yet, or always with
+// in_pieno, is compared in full; a longer one plainly within the reads that
+// c allows, and past them it is studied; a studied one by a step of
+// Two-Way.
+inline bool prova(const unsigned char* t, size_t& j, size_t ultima, studio& w, size_t& noto,
+    conto& c, bool in_pieno)
+{
+    if (w.m <= salti::massimo && (in_pieno || !w.fatto)) {
+        if (uguale_corta(w.x, w.m, t + j))
+            return true;
+        ++j;
+        return false;
+    }
+    if (!w.fatto) {
+        const size_t resto = std::min(w.m, w.m + (j - c.partenza) - c.letti);
+        const size_t i = diversa_da(w.x, resto, t + j, 0);
+        if (i == w.m)
+            return true;
+        if (i < resto) {
+            c.letti += i + 1;
+            ++j;
+            return false;
+        }
+        w = studia(w.x, w.m);
+        noto = 0;
+    }
+    return passo_due_vie(t, j, ultima, noto, w, std::max(w.l, noto));
+}
+
+// The filter as it goes deeper: the one before, and how far the search
+// moved on over its last giro windows let through; fermo once it went back.
+struct profondita {
+    filtro f;
+    filtro prima;
+    size_t avanti_prima;
+    bool fermo;
+};
+
+// After giro windows let through over avanti bytes, of which the filter
+// skipped saltati: whether the filter pays, going deeper or back first
+// where that is due.
+inline bool rivedi(profondita& p, const studio& w, size_t giro, size_t avanti, size_t saltati)
+{
+    const bool poco = 4 * saltati < 3 * avanti;
+    if (!p.fermo && p.f.quanti > p.prima.quanti && avanti < 2 * p.avanti_prima) {
+        p.f = p.prima;
+        p.fermo = true;
+        return true;
+    }
+    if (!p.fermo && p.f.quanti < filtro::massimo && 2 * p.f.quanti <= w.m) {
+        if (poco || avanti < giro * 2048) {
+            p.prima = p.f;
+            p.avanti_prima = avanti;
+            p.f = approfondisci(w.x, w.m, p.f);
+        }
+        return true;
+    }
+    return !poco && avanti >= giro * 32;
+}
+
 // Two-Way behind the filter f from window j on, testing windows the way v
 // says: true with the answer in j (npos where there is none) once it is
 // known; false where even the deepest filter does not pay, j and noto then
@@ -188,18 +284,32 @@ inline bool due_vie(const unsigned char* t, size_t& j, size_t fino, const studio
 // filter skipped 3 bytes in 4, for the filter to stay as it is; at its
 // deepest, 32 bytes a window and the same share skipped for it to stay at
 // all.
-inline bool filtrata(const unsigned char* t, size_t& j, size_t ultima, const studio& w, filtro f,
-    via v, size_t& noto)
+//
+// A word not studied yet is compared plainly with the windows let through:
+// one of at most 255 bytes in full, which has no branch on where a window
+// differs, mostly at random and so mostly mispredicted; a longer one from
+// its first byte, while all those reads stay within its length and the
+// bytes moved on since. A word found at the first window that can hold it,
+// or let through seldom, then costs no study. Past that the word is
+// studied, and Two-Way goes on from the window where the reads stopped.
+//
+// Where going deeper did not halve the windows let through, the filter
+// goes back to the bytes it had, whose scan costs less, and stays there.
+inline bool filtrata(
+    const unsigned char* t, size_t& j, size_t ultima, studio& w, filtro f, via v, size_t& noto)
 {
     constexpr size_t giro = 256;
     size_t esaminate = 0;
     size_t da = j;
     size_t saltati = 0;
+    conto c {j, 0};
     noto = 0; // bytes at the start of window j known to match
+    blocco b {0, 0, 0};
+    profondita p {f, f, 0, false};
     for (;;) {
-        if (passo_due_vie(t, j, ultima, noto, w, std::max(w.l, noto)))
+        if (prova(t, j, ultima, w, noto, c, false))
             return true;
-        const size_t k = scorri(v, t, j, ultima, f);
+        const size_t k = prossima(v, t, j, ultima, p.f, b);
         if (k > ultima) {
             j = std::string_view::npos;
             return true;
@@ -210,14 +320,11 @@ inline bool filtrata(const unsigned char* t, size_t& j, size_t ultima, const stu
             noto = 0;
         }
         if (++esaminate == giro) {
-            const size_t avanti = j - da;
-            const bool poco = 4 * saltati < 3 * avanti;
-            if (f.quanti < filtro::massimo && 2 * f.quanti <= w.m) {
-                if (poco || avanti < giro * 2048)
-                    f = approfondisci(w.x, w.m, f);
-            } else if (poco || avanti < giro * 32) {
+            const size_t quanti = p.f.quanti;
+            if (!rivedi(p, w, giro, j - da, saltati))
                 return false;
-            }
+            if (p.f.quanti != quanti)
+                b = {0, 0, 0};
             esaminate = 0;
             saltati = 0;
             da = j;
@@ -225,26 +332,46 @@ inline bool filtrata(const unsigned char* t, size_t& j, size_t ultima, const stu
     }
 }
 
-// Two-Way behind the skips of s from window j on: true with the answer in j
-// once it is known, false where the skips are too short to pay, j then
-// being the window, at most ultima, from which the filter goes on. A probe
-// that does not find q bytes the word lacks waits for the one before it, a
-// dozen cycles, in which the filter tests some hundred windows: so the
-// skips pay while they move on 1,024 bytes a probe so counted, and 2,048 a
-// window they stop at, as the filter does. A word of few letters, for which
-// q is 4 or more, has no byte that is rare in a text of its letters,
-// through which the filter lets many windows: there 128 bytes a counted
-// probe are enough (on random a/b text they move on some 250 at half the
-// filter's cost).
-inline bool saltata(
-    const unsigned char* t, size_t& j, size_t ultima, const studio& w, const salti& s)
+// Window j, where the skips stop: true where it holds the word; otherwise
+// j moves on. A long word's window is first tested by the filter's bytes.
+inline bool ferma(const unsigned char* t, size_t& j, size_t ultima, studio& w, const filtro& f,
+    size_t& noto, conto& c)
+{
+    if (w.m > salti::massimo && !regge(t, j, f)) {
+        ++j;
+        return false;
+    }
+    return prova(t, j, ultima, w, noto, c, true);
+}
+
+// The skips of s from window j on: a word of up to 255 bytes compared in
+// full with each window they stop at, with no branch on where it differs;
+// a longer one tested by the filter f's bytes there, then compared plainly
+// as filtrata does, then by Two-Way. True with the answer in j once it is
+// known, false where the skips are too short to pay or j has
+// passed fino, j then being the window, at most ultima, from which the next
+// way goes on. A probe that does not find q bytes the word lacks waits for
+// the one before it, a dozen cycles, in which the filter tests some hundred
+// windows: so ahead of the filter the skips pay while they move on 1,024
+// bytes a probe so counted, and 2,048 a window they stop at, as the filter
+// does. A word of few letters, for which q is 4 or more, has no byte that
+// is rare in a text of its letters, through which the filter lets many
+// windows: there 128 bytes a counted probe are enough (on random a/b text
+// they move on some 250 at half the filter's cost). Where the filter has
+// not paid either (dopo), the skips need only be ahead of Two-Way alone, a
+// few cycles a byte: 8 bytes a counted probe and 16 a window, as on copies
+// of the word, each with a byte changed, side by side.
+inline bool saltata(const unsigned char* t, size_t& j, size_t ultima, size_t fino, studio& w,
+    const salti& s, const filtro& f, bool dopo)
 {
     constexpr size_t budget = 4096;
     constexpr size_t giro = 256;
-    const size_t soglia = s.q >= 4 ? 128 : 1024; // bytes a counted probe
+    const size_t soglia = dopo ? 8 : s.q >= 4 ? 128 : 1024; // bytes a counted probe
+    const size_t a_finestra = dopo ? 16 : 2048;
     size_t sonde = 0;
     size_t esaminate = 0;
     size_t da = j;
+    conto c {j, 0};
     size_t noto = 0; // bytes at the start of window j known to match
     for (;;) {
         const size_t k = scorri_salti(t, j, ultima, s, sonde, budget);
@@ -256,18 +383,17 @@ inline bool saltata(
             j = k;
             noto = 0;
         }
+        if (j > fino)
+            return false;
         const bool fermo = sonde >= budget;
-        if (!fermo) {
-            if (passo_due_vie(t, j, ultima, noto, w, std::max(w.l, noto)))
-                return true;
-            // The step may leave the text, and then nothing is left to hand over.
-            if (j > ultima) {
-                j = std::string_view::npos;
-                return true;
-            }
-        }
+        if (!fermo && ferma(t, j, ultima, w, f, noto, c))
+            return true;
+        // Past fino, or past the text with nothing left to hand over: the
+        // next turn says which.
+        if (j > fino)
+            continue;
         if (fermo || ++esaminate == giro) {
-            if (j - da < soglia * sonde || j - da < 2048 * esaminate)
+            if (j - da < soglia * sonde || j - da < a_finestra * esaminate)
                 return false;
             sonde = 0;
             esaminate = 0;
@@ -277,22 +403,30 @@ inline bool saltata(
 }
 
 // From window j on, the skips of s (where the word has them), then the
-// filter f, then Two-Way alone over a stretch, and again, each handing over
-// where the one before it stopped paying: a text that opens otherwise than
-// it goes on gets the fast ways back. The stretches of Two-Way alone start
-// at 64 KiB, or the word's length if longer, and double after each one.
-inline size_t alterna(const unsigned char* t, size_t j, size_t ultima, const studio& w,
-    const salti* s, const filtro& f, via v)
+// filter f, then over a stretch the skips held to less, then Two-Way alone,
+// and again, each handing over where the one before it stopped paying: a
+// text that opens otherwise than it goes on gets the fast ways back. The
+// stretches start at 64 KiB, or the word's length if longer, and double
+// after each one.
+inline size_t alterna(const unsigned char* t, size_t j, size_t ultima, studio w, const salti* s,
+    const filtro& f, via v)
 {
     constexpr size_t npos = std::string_view::npos;
     size_t tratto = std::max<size_t>(size_t {1} << 16, w.m);
     for (;;) {
-        if (s != nullptr && saltata(t, j, ultima, w, *s))
+        if (s != nullptr && saltata(t, j, ultima, ultima, w, *s, f, false))
             return j;
         size_t noto = 0;
         if (filtrata(t, j, ultima, w, f, v, noto))
             return j;
+        if (!w.fatto)
+            w = studia(w.x, w.m);
         const size_t fino = ultima - j > tratto ? j + tratto : ultima;
+        if (s != nullptr) {
+            if (saltata(t, j, ultima, fino, w, *s, f, true))
+                return j;
+            noto = 0;
+        }
         if (due_vie(t, j, fino, w, noto))
             return j;
         if (j > ultima)
@@ -307,38 +441,50 @@ inline size_t alterna(const unsigned char* t, size_t j, size_t ultima, const stu
 // Position of the first occurrence of parola in testo, or npos; an empty word
 // occurs at 0. The same answer as std::string_view::find.
 //
-// In front of Two-Way, the skips by runs of q bytes of a word of 32 to 255
-// bytes, while they move on far enough; then the filter, which skips
+// In front of Two-Way, the skips by runs of q bytes of a word of 32 bytes
+// or more, while they move on far enough; then the filter, which skips
 // windows whose bytes at a few offsets differ from the word's, which is
 // what makes ordinary text fast; no occurrence is among them. Where the
 // filter lets too many windows through, it tests more of the word's bytes,
 // two, then four, then eight; where even that does not pay, the text is
-// too much like the word, and Two-Way goes on alone for a stretch, after
-// which the skips and the filter try again.
+// too much like the word, and for a stretch Two-Way goes on alone, or
+// behind the skips where they still move on further than it would, after
+// which the skips and the filter try again. The windows that the skips
+// stop at and the filter lets through are compared plainly while the word
+// is not studied, which it is only once Two-Way is needed: where neither
+// pays, or, for a word longer than 255 bytes, where those comparisons read
+// too much.
 //
 // Linear all the same. A probe of the skips moves on at least a byte; a
-// scan tests each window at most once for each window that it lets
-// through, 64 at a time with AVX2, at most eight bytes each; each window
-// let through is one step of Two-Way; memchr reads each byte once, then
-// moves past it. A window that mismatches in the right part x[l, m) pays
-// for the bytes it read with a shift as long, also when a skip had made it
-// forget what was known. One that reads the left part pays for it with its
-// shift, which is longer than l: the cut comes before the word's period p
-// (Crochemore and Perrin's critical factorization has l < p). That leaves
-// the windows that read the right part in full after such a reset. Where
-// the word has not the period p, the shift after the first is longer than
-// m - l already. Where it has, of two of them d apart, d >= p, since the
-// right part has no period below p. Were 2d <= m - l - p, the two reads
-// would overlap by p + d - gcd(p, d) at least, and by Fine and Wilf the
-// text between them would have period p; then, with l < p, the window p
-// after the first would hold the word, and so be the second. So 3d > m - l:
-// each such read costs at most three bytes a byte moved on.
+// scan tests each window at most once a filter, at most eight bytes each,
+// since it keeps the block of windows that it tested until the search has
+// passed it; each window stopped at or let through costs a plain
+// comparison of at most 255 bytes, a test of the filter's two bytes, a
+// plain comparison within the budget below, or one step of Two-Way;
+// memchr reads each byte once, then moves past it. A window that
+// mismatches in the right part x[l, m) pays for the bytes it read with a
+// shift as long, also when a skip had made it forget what was known. One
+// that reads the left part pays for it with its shift, which is longer
+// than l: the cut comes before the word's period p (Crochemore and
+// Perrin's critical factorization has l < p). That leaves the windows that
+// read the right part in full after such a reset. Where the word has not
+// the period p, the shift after the first is longer than m - l already.
+// Where it has, of two of them d apart, d >= p, since the right part has
+// no period below p. Were 2d <= m - l - p, the two reads would overlap by
+// p + d - gcd(p, d) at least, and by Fine and Wilf the text between them
+// would have period p; then, with l < p, the window p after the first
+// would hold the word, and so be the second. So 3d > m - l: each such read
+// costs at most three bytes a byte moved on.
 //
 // The tries of the skips and the filter after a stretch of Two-Way alone
 // cost each some windows let through, the bytes they move on and, for the
 // reset, one word's length read again; the stretches are at least a word
 // long and double each time, so all the tries together cost at most a
-// constant share of the text.
+// constant share of the text. Before a word longer than 255 bytes is
+// studied, the plain comparisons of each try read at most its length and
+// a byte for each byte moved on; of the 1 + log2(n / m) tries at most, the
+// lengths add up to less than n + m. The study, once, reads the word a few
+// times.
 inline std::size_t cerca(std::string_view testo, std::string_view parola, via v = via::automatica)
 {
     using namespace cerca_dettagli;
@@ -368,17 +514,19 @@ inline std::size_t cerca(std::string_view testo, std::string_view parola, via v 
     }
     if (v == via::automatica)
         v = via_migliore();
-    const filtro f = coppia(x, m);
-    if (m >= salti::minimo && m <= salti::massimo) {
+    posti p;
+    trova_posti(p, x, m);
+    const filtro f = coppia(x, m, p);
+    if (m >= salti::minimo) {
         salti s;
-        prepara(s, x, m);
-        return alterna(t, 0, ultima, studia(x, m), &s, f, v);
+        prepara(s, x, m, p);
+        return alterna(t, 0, ultima, da_studiare(x, m), &s, f, v);
     }
-    // Other words are only studied once some window could hold them.
+    // Other words are studied only once plain comparisons stop paying.
     const size_t j = scorri(v, t, 0, ultima, f);
     if (j > ultima)
         return npos;
-    return alterna(t, j, ultima, studia(x, m), nullptr, f, v);
+    return alterna(t, j, ultima, da_studiare(x, m), nullptr, f, v);
 }
 
 #endif

@@ -86,45 +86,77 @@ struct filtro {
     unsigned char b[massimo];
 };
 
-// Past the run of equal bytes that starts at q, eight bytes at a time.
-inline size_t dopo_la_serie(const unsigned char* x, size_t q, size_t m)
+// Of each byte of the word, its first and its last position, m for one
+// it lacks. One pass, eight bytes at a time, of which a run of one byte
+// costs one store: a long word of few runs costs little more than reading
+// it, and one of many no branch that depends on its bytes.
+struct posti {
+    size_t primo[256];
+    size_t ultimo[256];
+};
+
+inline void segna(posti& p, size_t m, unsigned char c, size_t da, size_t a)
 {
-    const unsigned char c = x[q++];
-    const std::uint64_t tutti = 0x0101010101010101U * c;
+    if (p.ultimo[c] == m)
+        p.primo[c] = da;
+    p.ultimo[c] = a;
+}
+
+inline void trova_posti(posti& p, const unsigned char* x, size_t m)
+{
+    std::fill(p.ultimo, p.ultimo + 256, m);
+    size_t q = 0;
     for (; q + 8 <= m; q += 8) {
         std::uint64_t u;
         std::memcpy(&u, x + q, 8);
-        if (u != tutti)
-            break;
+        if (u == 0x0101010101010101U * x[q]) {
+            segna(p, m, x[q], q, q + 7);
+        } else {
+            for (size_t k = q; k < q + 8; ++k)
+                segna(p, m, x[k], k, k);
+        }
     }
-    while (q < m && x[q] == c)
-        ++q;
-    return q;
+    for (; q < m; ++q)
+        segna(p, m, x[q], q, q);
+}
+
+// How many bytes the word has, each counted once.
+inline unsigned lettere(const posti& p, size_t m)
+{
+    unsigned n = 0;
+    for (const size_t u : p.ultimo)
+        n += u != m ? 1 : 0;
+    return n;
 }
 
 // The rarest byte at its first occurrence, then the rarest of the others,
 // the farther the better: two bytes far apart seldom agree by chance in the
-// same window. Both passes go a run of equal bytes at a time, of which only
-// the ends can be first or farthest, so that a long word of few runs costs
-// little more than reading it. m is at least 2.
-inline filtro coppia(const unsigned char* x, size_t m)
+// same window. Among equals, the earliest. Of a byte, only its first and
+// last occurrences can be first or farthest. m is at least 2.
+inline filtro coppia(const unsigned char* x, size_t m, const posti& p)
 {
-    size_t i = 0;
-    for (size_t q = 0; q < m; q = dopo_la_serie(x, q, m))
-        if (frequenza(x[q]) < frequenza(x[i]))
-            i = q;
+    size_t i = m;
+    for (size_t c = 0; c < 256; ++c)
+        if (p.ultimo[c] != m
+            && (i == m || frequenza(x[i]) > frequenza(static_cast<unsigned char>(c))
+                || (frequenza(x[i]) == frequenza(static_cast<unsigned char>(c)) && p.primo[c] < i)))
+            i = p.primo[c];
     const auto distanza = [i](size_t q) { return q > i ? q - i : i - q; };
-    size_t k = i == 0 ? 1 : 0;
-    for (size_t q = 0; q < m;) {
-        const size_t r = dopo_la_serie(x, q, m);
-        const unsigned f = frequenza(x[q]);
-        for (const size_t e : {q, r - 1}) {
-            const unsigned g = frequenza(x[k]);
-            if (e != i && (f < g || (f == g && distanza(e) > distanza(k))))
-                k = e;
-        }
-        q = r;
-    }
+    const auto meglio = [&](size_t e, size_t k) {
+        if (k == m)
+            return true;
+        const unsigned f = frequenza(x[e]);
+        const unsigned g = frequenza(x[k]);
+        if (f != g)
+            return f < g;
+        return distanza(e) != distanza(k) ? distanza(e) > distanza(k) : e < k;
+    };
+    size_t k = m;
+    for (size_t c = 0; c < 256; ++c)
+        if (p.ultimo[c] != m)
+            for (const size_t e : {p.primo[c], p.ultimo[c]})
+                if (e != i && meglio(e, k))
+                    k = e;
     return {2, {i, k}, {x[i], x[k]}};
 }
 
@@ -164,9 +196,6 @@ inline bool regge(const unsigned char* t, size_t j, const filtro& f)
     return true;
 }
 
-// Each scan gives the first window from j to ultima at which the bytes of
-// the filter agree, or a position past ultima when there is none.
-
 inline size_t scorri_uno(const unsigned char* t, size_t j, size_t ultima, const filtro& f)
 {
     while (j <= ultima && !regge(t, j, f))
@@ -174,11 +203,34 @@ inline size_t scorri_uno(const unsigned char* t, size_t j, size_t ultima, const 
     return j;
 }
 
-// Eight windows at a time, a window to a byte lane of a 64-bit word: a lane
-// is zero where all the bytes agree. Each scan holds where each offset's
-// bytes start apart, so that its loop loads nothing but the text.
+// A block of windows from base on, up to fine, as a scan gives it: bit i
+// set for window base + i where the filter's bytes agree. A scan from j
+// gives the first block from j on that has any, none passing between j
+// and base; or an empty block, base past ultima, where no window does.
+struct blocco {
+    size_t base;
+    size_t fine;
+    std::uint64_t maschera;
+};
+
+// The windows from j that are fewer than a block, one at a time.
+inline blocco coda(const unsigned char* t, size_t j, size_t ultima, const filtro& f)
+{
+    const size_t fine = ultima - j >= 63 ? j + 64 : ultima + 1;
+    std::uint64_t m = 0;
+    for (size_t k = j; k < fine; ++k)
+        m |= static_cast<std::uint64_t>(regge(t, k, f) ? 1 : 0) << (k - j);
+    if (m == 0)
+        return {fine, fine, 0};
+    return {j, fine, m};
+}
+
+// Eight windows at a time, a window to a byte lane of a 64-bit word: some
+// lane is zero where all the bytes agree, and those eight are then told
+// apart one by one. Each scan holds where each offset's bytes start apart,
+// so that its loop loads nothing but the text.
 template <size_t quanti>
-size_t scorri_otto(const unsigned char* t, size_t j, size_t ultima, const filtro& f)
+blocco blocca_otto(const unsigned char* t, size_t j, size_t ultima, const filtro& f)
 {
     constexpr std::uint64_t uni = 0x0101010101010101U;
     constexpr std::uint64_t alti = 0x8080808080808080U;
@@ -195,16 +247,21 @@ size_t scorri_otto(const unsigned char* t, size_t j, size_t ultima, const filtro
             std::memcpy(&u, da[q] + j, 8);
             z |= u ^ b[q];
         }
-        if (((z - uni) & ~z & alti) != 0)
-            break;
+        if (((z - uni) & ~z & alti) != 0) {
+            std::uint64_t m = 0;
+            for (size_t k = 0; k < 8; ++k)
+                m |= static_cast<std::uint64_t>(regge(t, j + k, f) ? 1 : 0) << k;
+            if (m != 0)
+                return {j, j + 8, m};
+        }
     }
-    return scorri_uno(t, j, ultima, f);
+    return j > ultima ? blocco {j, j, 0} : coda(t, j, ultima, f);
 }
 
 #ifdef CONTIENE_X86
 // Sixteen windows at a time, a window to a lane of an SSE2 register.
 template <size_t quanti>
-CONTIENE_SSE2 size_t scorri_sse2(const unsigned char* t, size_t j, size_t ultima, const filtro& f)
+CONTIENE_SSE2 blocco blocca_sse2(const unsigned char* t, size_t j, size_t ultima, const filtro& f)
 {
     __m128i b[quanti];
     const unsigned char* da[quanti];
@@ -219,11 +276,11 @@ CONTIENE_SSE2 size_t scorri_sse2(const unsigned char* t, size_t j, size_t ultima
             const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(da[q] + j));
             e = _mm_and_si128(e, _mm_cmpeq_epi8(u, b[q]));
         }
-        const int uguali = _mm_movemask_epi8(e);
+        const auto uguali = static_cast<unsigned>(_mm_movemask_epi8(e));
         if (uguali != 0)
-            return j + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(uguali)));
+            return {j, j + 16, uguali};
     }
-    return scorri_uno(t, j, ultima, f);
+    return j > ultima ? blocco {j, j, 0} : coda(t, j, ultima, f);
 }
 
 // Thirty-two windows at a time, a window to a lane of an AVX2 register,
@@ -242,26 +299,21 @@ CONTIENE_AVX2 inline unsigned uguali_avx2(
 }
 
 template <size_t quanti>
-CONTIENE_AVX2 size_t scorri_avx2(const unsigned char* t, size_t j, size_t ultima, const filtro& f)
+CONTIENE_AVX2 blocco blocca_avx2(const unsigned char* t, size_t j, size_t ultima, const filtro& f)
 {
     __m256i b[quanti];
     const unsigned char* da[quanti];
     for (size_t q = 0; q < quanti; ++q) {
-        b[q] = _mm256_set1_epi8(static_cast<char>(f.b[q]));
+        b[q] = _mm256_broadcastb_epi8(_mm_cvtsi32_si128(f.b[q]));
         da[q] = t + f.o[q];
     }
     for (; j + 64 <= ultima + 1; j += 64) {
         const unsigned u = uguali_avx2<quanti>(da, j, b);
         const unsigned v = uguali_avx2<quanti>(da, j + 32, b);
         if ((u | v) != 0)
-            return j + static_cast<size_t>(u != 0 ? __builtin_ctz(u) : 32 + __builtin_ctz(v));
+            return {j, j + 64, u | static_cast<std::uint64_t>(v) << 32};
     }
-    for (; j + 32 <= ultima + 1; j += 32) {
-        const unsigned u = uguali_avx2<quanti>(da, j, b);
-        if (u != 0)
-            return j + static_cast<size_t>(__builtin_ctz(u));
-    }
-    return scorri_uno(t, j, ultima, f);
+    return j > ultima ? blocco {j, j, 0} : coda(t, j, ultima, f);
 }
 
 inline bool ha_sse2()
@@ -331,19 +383,23 @@ inline via via_migliore()
 // of a window stand last in the word d bytes before its end, the d - 1
 // windows after it cannot hold the word either; d is m - q + 1 for q bytes
 // that the word lacks. q-grams share a slot by a hash, which keeps the
-// shortest of their shifts, and so only skips less.
+// shortest of their shifts, and so only skips less. Of a longer word only
+// the last coda bytes are looked at, as if the word were only those: the
+// shifts are as safe, and making them costs no more than for a short word.
 struct salti {
     static constexpr size_t minimo = 32; // shorter words skip too little
-    static constexpr size_t massimo = 255; // a shift fits in a byte
+    static constexpr size_t massimo = 255; // compared in full where the skips stop
+    static constexpr size_t coda = 4096;
     size_t m;
+    size_t tutto; // the shift past q bytes that the word's end lacks
     unsigned q; // 2 to 8
-    unsigned char di[4096];
+    std::uint16_t di[4096];
 };
 
 // The q bytes that end at p, the first of them lowest, hashed to 12 bits
 // (Fibonacci hashing: the top bits of the product with 2^64 over the golden
-// ratio). Of a text the eight bytes before p are read at once; of the
-// word, whose first q-grams have fewer before them, a byte at a time.
+// ratio). The eight bytes before p are read at once; of the word's first
+// q-grams, which have fewer before them, a byte at a time.
 inline size_t chiave(std::uint64_t g)
 {
     return static_cast<size_t>((g * 0x9E3779B97F4A7C15U) >> 52);
@@ -368,17 +424,11 @@ inline size_t chiave_testo(const unsigned char* p, unsigned q)
 #endif
 }
 
-// The q for which a text of the word's own bytes, at random, would let the
-// skips move on farthest: a longer q-gram is more often one the word
-// lacks, and skips one byte less.
-inline unsigned lunghezza_q(const unsigned char* x, size_t m)
+// The q for which a text of the word's own bytes, lettere of them, at
+// random, would let the skips move on farthest: a longer q-gram is more
+// often one the word lacks, and skips one byte less.
+inline unsigned lunghezza_q(unsigned lettere, size_t m)
 {
-    bool visto[256] = {};
-    unsigned lettere = 0;
-    for (size_t i = 0; i < m; ++i) {
-        lettere += visto[x[i]] ? 0 : 1;
-        visto[x[i]] = true;
-    }
     unsigned q = 2;
     double meglio = 0;
     double tutte = lettere;
@@ -396,13 +446,18 @@ inline unsigned lunghezza_q(const unsigned char* x, size_t m)
     return q;
 }
 
-inline void prepara(salti& s, const unsigned char* x, size_t m)
+inline void prepara(salti& s, const unsigned char* x, size_t m, const posti& p)
 {
+    const size_t k = std::min(m, salti::coda);
     s.m = m;
-    s.q = lunghezza_q(x, m);
-    std::memset(s.di, static_cast<int>(m - s.q + 1), sizeof s.di);
-    for (size_t e = s.q; e <= m; ++e)
-        s.di[chiave_parola(x + e, s.q)] = static_cast<unsigned char>(m - e);
+    s.q = lunghezza_q(lettere(p, m), k);
+    s.tutto = k - s.q + 1;
+    std::fill(s.di, s.di + 4096, static_cast<std::uint16_t>(s.tutto));
+    size_t e = m - k + s.q;
+    for (; e < 8 && e <= m; ++e)
+        s.di[chiave_parola(x + e, s.q)] = static_cast<std::uint16_t>(m - e);
+    for (; e <= m; ++e)
+        s.di[chiave_testo(x + e, s.q)] = static_cast<std::uint16_t>(m - e);
 }
 
 // From window j, skipping, the first window whose last q bytes hash as the
@@ -415,7 +470,7 @@ inline size_t scorri_salti(
 {
     const unsigned char* fine = t + s.m;
     const unsigned q = s.q;
-    const size_t tutto = s.m - q + 1;
+    const size_t tutto = s.tutto;
     while (j <= ultima && sonde < budget) {
         ++sonde;
         size_t d = s.di[chiave_testo(fine + j, q)];
@@ -432,27 +487,63 @@ inline size_t scorri_salti(
     return j;
 }
 
-// The first window from j to ultima that passes f, tested the way v says;
-// a position past ultima when there is none.
-inline size_t scorri(via v, const unsigned char* t, size_t j, size_t ultima, const filtro& f)
+// The first block from j on with windows that pass f, tested the way v
+// says.
+inline blocco blocca(via v, const unsigned char* t, size_t j, size_t ultima, const filtro& f)
 {
     const size_t q = f.quanti;
     switch (v) {
 #ifdef CONTIENE_X86
     case via::avx2:
-        return q == 2 ? scorri_avx2<2>(t, j, ultima, f)
-            : q == 4  ? scorri_avx2<4>(t, j, ultima, f)
-                      : scorri_avx2<8>(t, j, ultima, f);
+        return q == 2 ? blocca_avx2<2>(t, j, ultima, f)
+            : q == 4  ? blocca_avx2<4>(t, j, ultima, f)
+                      : blocca_avx2<8>(t, j, ultima, f);
     case via::sse2:
-        return q == 2 ? scorri_sse2<2>(t, j, ultima, f)
-            : q == 4  ? scorri_sse2<4>(t, j, ultima, f)
-                      : scorri_sse2<8>(t, j, ultima, f);
+        return q == 2 ? blocca_sse2<2>(t, j, ultima, f)
+            : q == 4  ? blocca_sse2<4>(t, j, ultima, f)
+                      : blocca_sse2<8>(t, j, ultima, f);
 #endif
     default:
-        return q == 2 ? scorri_otto<2>(t, j, ultima, f)
-            : q == 4  ? scorri_otto<4>(t, j, ultima, f)
-                      : scorri_otto<8>(t, j, ultima, f);
+        return q == 2 ? blocca_otto<2>(t, j, ultima, f)
+            : q == 4  ? blocca_otto<4>(t, j, ultima, f)
+                      : blocca_otto<8>(t, j, ultima, f);
     }
+}
+
+inline size_t primo_bit(std::uint64_t m)
+{
+    return static_cast<size_t>(__builtin_ctzll(m));
+}
+
+// The first window from j to ultima that passes f, from the block b at
+// hand while j is in it, else from the next one, which b then becomes; a
+// position past ultima when there is none. j may only grow between calls
+// with the same b: the block's windows before j are done with.
+inline size_t prossima(
+    via v, const unsigned char* t, size_t j, size_t ultima, const filtro& f, blocco& b)
+{
+    for (;;) {
+        if (j < b.fine) {
+            const size_t s = j > b.base ? j - b.base : 0;
+            const std::uint64_t resto = b.maschera >> s;
+            if (resto != 0)
+                return b.base + s + primo_bit(resto);
+            j = b.fine;
+        }
+        if (j > ultima)
+            return j;
+        b = blocca(v, t, j, ultima, f);
+        if (b.maschera == 0)
+            return b.base;
+    }
+}
+
+// The first window from j to ultima that passes f, tested the way v says;
+// a position past ultima when there is none.
+inline size_t scorri(via v, const unsigned char* t, size_t j, size_t ultima, const filtro& f)
+{
+    const blocco b = blocca(v, t, j, ultima, f);
+    return b.maschera == 0 ? b.base : b.base + primo_bit(b.maschera);
 }
 
 } // namespace cerca_dettagli

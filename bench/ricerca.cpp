@@ -226,9 +226,10 @@ const std::vector<std::pair<std::string, fabbrica>> tipi = {
         [](std::size_t n, std::mt19937_64& g) {
             return ingresso {a_caso("ACGT", n, g), "ACX"};
         }},
+    // memmem skips by the window's last byte, here 2,048 bytes a probe.
     {"4 KiB on a",
         [](std::size_t n, std::mt19937_64&) {
-            return ingresso {std::string(n, 'a'), std::string(4095, 'a') + "b"};
+            return ingresso {std::string(n, 'a'), std::string(2048, 'a') + std::string(2048, 'b')};
         }},
     {"half DNA",
         [](std::size_t n, std::mt19937_64& g) {

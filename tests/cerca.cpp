@@ -123,7 +123,7 @@ private:
 
 // Room for the longest text and word of these tests.
 const recinto per_il_testo(std::size_t {1} << 19);
-const recinto per_la_parola(std::size_t {1} << 12);
+const recinto per_la_parola(std::size_t {1} << 13);
 
 void confronta_qui(
     std::string_view testo, std::string_view parola, std::size_t voluto, const char* dove)
@@ -319,6 +319,27 @@ void ripiego()
     }
 }
 
+// A block a scan from j gave: none of the windows before it passes, each of
+// its own has its bit as it passes or not, no bit stands past it, and it
+// is empty only past ultima.
+bool blocco_giusto(const unsigned char* t, std::size_t j, std::size_t ultima,
+    const cerca_dettagli::filtro& f, const cerca_dettagli::blocco& b)
+{
+    using cerca_dettagli::regge;
+    if (b.base < j || b.fine < b.base || b.fine - b.base > 64 || b.fine > ultima + 1)
+        return b.maschera == 0 && b.base > ultima
+            && cerca_dettagli::scorri_uno(t, j, ultima, f) > ultima;
+    for (std::size_t k = j; k < b.base; ++k)
+        if (regge(t, k, f))
+            return false;
+    for (std::size_t i = 0; i < 64; ++i) {
+        const bool bit = (b.maschera >> i & 1U) != 0;
+        if (bit != (b.base + i < b.fine && regge(t, b.base + i, f)))
+            return false;
+    }
+    return b.maschera != 0 || b.base > ultima;
+}
+
 // Each way of scanning against the plain one, for every start, on texts of
 // two letters where windows pass often: lanes and tails of every width,
 // two, four and eight bytes, offsets that stand twice among them.
@@ -347,10 +368,12 @@ void scansioni()
                     continue;
                 ++confronti;
                 const std::size_t avuto = cerca_dettagli::scorri(p.v, t, j, ultima, f);
-                if (avuto != voluto) {
+                const auto b = cerca_dettagli::blocca(p.v, t, j, ultima, f);
+                if (avuto != voluto || !blocco_giusto(t, j, ultima, f, b)) {
                     std::cerr << p.nome << ": " << f.quanti << " bytes, text \"" << testo
                               << "\", word of " << m << ", from " << j << ": got " << avuto
-                              << ", want " << voluto << '\n';
+                              << ", want " << voluto << ", block from " << b.base << " to "
+                              << b.fine << '\n';
                     std::exit(1);
                 }
             }
@@ -375,8 +398,8 @@ void profondi()
         std::string testo(n, ' ');
         for (char& c : testo)
             c = del_testo[s.sotto(del_testo.size())];
-        for (const std::size_t m :
-            {2U, 3U, 4U, 5U, 7U, 8U, 9U, 15U, 16U, 17U, 31U, 32U, 40U, 100U, 255U, 256U}) {
+        for (const std::size_t m : {2U, 3U, 4U, 5U, 7U, 8U, 9U, 15U, 16U, 17U, 31U, 32U, 40U, 100U,
+                 255U, 256U, 1000U, 5000U}) {
             std::string parola(m, ' ');
             for (char& c : parola)
                 c = della_parola[s.sotto(della_parola.size())];
@@ -401,7 +424,8 @@ void profondi()
 void cambi()
 {
     // The skips stop once a unit; the word but its last byte ends the text.
-    for (const std::size_t m : {32U, 33U, 40U, 64U, 255U}) {
+    // At 300 bytes the filter's bytes are tried where the skips stop.
+    for (const std::size_t m : {32U, 33U, 40U, 64U, 255U, 300U}) {
         for (const char z : {'\0', 'b'}) {
             const std::string parola = std::string(m - 1, 'a') + z;
             const std::string unita = '#' + parola.substr(1);
@@ -414,6 +438,18 @@ void cambi()
                 }
             }
         }
+    }
+    // A long word whose skips stop every ten bytes at windows that pass the
+    // filter and agree for hundreds: the plain comparisons soon read too
+    // much, and the word is studied where they stop.
+    {
+        const std::string unita = "b" + std::string(9, 'a');
+        const std::string parola = ripeti(unita, 100);
+        std::string testo = ripeti(unita, 300);
+        for (std::size_t i = 997; i < testo.size(); i += 1000)
+            testo[i] = '#';
+        for (std::size_t n = parola.size(); n <= parola.size() + 2000; ++n)
+            ai_bordi(testo.substr(0, n), parola);
     }
     // The filter lets every other window through: it goes deeper twice, then
     // hands over to Two-Way alone, which after 64 KiB hands back.
@@ -455,6 +491,51 @@ void ritorni()
     }
 }
 
+// A word that repeats a unit, in copies of the unit side by side, each with
+// a byte changed: the skips and the filter stop every unit, too often for
+// the filter to pay, and the skips, held to less, go on for a stretch, at
+// whose end the strict ones try again. fino is where the first stretch
+// ends, by the constants of cerca.h; each text ends in every way the last
+// windows can about it, with and without the word there. A word of more
+// than 255 bytes has its windows tested by the filter's bytes first.
+void copie_vicine()
+{
+    const std::string_view lettere = "abcdefghijklmnopqrstuvwxyz ";
+    const struct {
+        std::string_view alfabeto;
+        std::size_t unita;
+        std::size_t volte;
+        std::size_t fino;
+    } casi[] = {
+        {"ACGT", 20, 2, 79863},
+        {"ACGT", 24, 2, 109384},
+        {"ACGT", 20, 13, 211116},
+        {lettere, 20, 2, 90276},
+        {lettere, 24, 2, 83860},
+        {lettere, 20, 13, 121976},
+    };
+    for (const auto& c : casi) {
+        sequenza s;
+        std::string unita(c.unita, ' ');
+        for (char& b : unita)
+            b = c.alfabeto[s.sotto(c.alfabeto.size())];
+        const std::string parola = ripeti(unita, c.volte);
+        const std::size_t m = parola.size();
+        std::string testo;
+        while (testo.size() < c.fino + 2 * m + 64) {
+            std::string copia = unita;
+            copia[s.sotto(c.unita)] = '#';
+            testo += copia;
+        }
+        const std::size_t passo = m < 64 ? 1 : 7;
+        for (std::size_t n = c.fino; n <= c.fino + 2 * m + 32; n += passo) {
+            const std::string t = testo.substr(0, n);
+            ai_bordi(t, parola);
+            ai_bordi(t.substr(0, n - m) + parola, parola);
+        }
+    }
+}
+
 } // namespace
 
 int main()
@@ -468,6 +549,7 @@ int main()
     profondi();
     cambi();
     ritorni();
+    copie_vicine();
     std::cout << confronti << " searches agree with std::string_view::find\n";
     return 0;
 }
