@@ -249,6 +249,10 @@ struct profondita {
     bool fermo;
 };
 
+// A skip of the filter this long pays for the window it comes to, as its
+// stock-taking below has it.
+constexpr size_t lontano = 2048;
+
 // After giro windows let through over avanti bytes, of which the filter
 // skipped saltati: whether the filter pays, going deeper or back first
 // where that is due.
@@ -295,8 +299,8 @@ inline bool rivedi(profondita& p, const studio& w, size_t giro, size_t avanti, s
 //
 // Where going deeper did not halve the windows let through, the filter
 // goes back to the bytes it had, whose scan costs less, and stays there.
-inline bool filtrata(
-    const unsigned char* t, size_t& j, size_t ultima, studio& w, filtro f, via v, size_t& noto)
+inline bool filtrata(const unsigned char* t, size_t& j, size_t ultima, studio& w, filtro f, via v,
+    size_t& noto, size_t& pagato)
 {
     constexpr size_t giro = 256;
     size_t esaminate = 0;
@@ -316,6 +320,7 @@ inline bool filtrata(
         }
         if (k != j) {
             saltati += k - j;
+            pagato += k - j >= lontano ? k - j : 0;
             j = k;
             noto = 0;
         }
@@ -362,7 +367,7 @@ inline bool ferma(const unsigned char* t, size_t& j, size_t ultima, studio& w, c
 // few cycles a byte: 8 bytes a counted probe and 16 a window, as on copies
 // of the word, each with a byte changed, side by side.
 inline bool saltata(const unsigned char* t, size_t& j, size_t ultima, size_t fino, studio& w,
-    const salti& s, const filtro& f, bool dopo)
+    const salti& s, const filtro& f, bool dopo, size_t& pagato)
 {
     constexpr size_t budget = 4096;
     constexpr size_t giro = 256;
@@ -374,12 +379,16 @@ inline bool saltata(const unsigned char* t, size_t& j, size_t ultima, size_t fin
     conto c {j, 0};
     size_t noto = 0; // bytes at the start of window j known to match
     for (;;) {
+        const size_t prima = sonde;
         const size_t k = scorri_salti(t, j, ultima, s, sonde, budget);
         if (k > ultima) {
             j = std::string_view::npos;
             return true;
         }
         if (k != j) {
+            // A move that on its own would pass the stock-taking below.
+            if (k - j >= a_finestra && k - j >= soglia * (sonde - prima))
+                pagato += k - j;
             j = k;
             noto = 0;
         }
@@ -406,24 +415,31 @@ inline bool saltata(const unsigned char* t, size_t& j, size_t ultima, size_t fin
 // filter f, then over a stretch the skips held to less, then Two-Way alone,
 // and again, each handing over where the one before it stopped paying: a
 // text that opens otherwise than it goes on gets the fast ways back. The
-// stretches start at 64 KiB, or the word's length if longer, and double
-// after each one.
+// first stretch is 4 KiB, or the word's length if longer. It is back at
+// that length after a try over which the skips or the filter paid for as
+// far, so that a text which only now and then holds what they cannot pass
+// over keeps Two-Way alone for little more than that; after any other try
+// it doubles, so that a text they never pass over pays for few tries.
 inline size_t alterna(const unsigned char* t, size_t j, size_t ultima, studio w, const salti* s,
     const filtro& f, via v)
 {
     constexpr size_t npos = std::string_view::npos;
-    size_t tratto = std::max<size_t>(size_t {1} << 16, w.m);
+    const size_t primo = std::max<size_t>(4096, w.m);
+    size_t tratto = primo;
     for (;;) {
-        if (s != nullptr && saltata(t, j, ultima, ultima, w, *s, f, false))
+        size_t pagato = 0; // bytes moved on by skips that paid on their own
+        if (s != nullptr && saltata(t, j, ultima, ultima, w, *s, f, false, pagato))
             return j;
         size_t noto = 0;
-        if (filtrata(t, j, ultima, w, f, v, noto))
+        if (filtrata(t, j, ultima, w, f, v, noto, pagato))
             return j;
+        if (pagato >= primo)
+            tratto = primo;
         if (!w.fatto)
             w = studia(w.x, w.m);
         const size_t fino = ultima - j > tratto ? j + tratto : ultima;
         if (s != nullptr) {
-            if (saltata(t, j, ultima, fino, w, *s, f, true))
+            if (saltata(t, j, ultima, fino, w, *s, f, true, pagato))
                 return j;
             noto = 0;
         }
@@ -465,26 +481,30 @@ inline size_t alterna(const unsigned char* t, size_t j, size_t ultima, studio w,
 // mismatches in the right part x[l, m) pays for the bytes it read with a
 // shift as long, also when a skip had made it forget what was known. One
 // that reads the left part pays for it with its shift, which is longer
-// than l: the cut comes before the word's period p (Crochemore and
-// Perrin's critical factorization has l < p). That leaves the windows that
-// read the right part in full after such a reset. Where the word has not
-// the period p, the shift after the first is longer than m - l already.
-// Where it has, of two of them d apart, d >= p, since the right part has
-// no period below p. Were 2d <= m - l - p, the two reads would overlap by
-// p + d - gcd(p, d) at least, and by Fine and Wilf the text between them
-// would have period p; then, with l < p, the window p after the first
-// would hold the word, and so be the second. So 3d > m - l: each such read
-// costs at most three bytes a byte moved on.
+// than l: the cut comes before the word's period p, since were l >= p the
+// suffix at l - p would begin with x[l, m) and be greater in either order
+// of the bytes, and x[l, m) would not be the greatest suffix. That leaves
+// the windows that read the right part in full after such a reset; take
+// two of them d apart. Where d >= m - l, the second read costs no more
+// than the bytes moved on since the first. Where d < m - l, the reads
+// overlap, so d is a period of the right part, and d >= p; and were
+// d <= m - l - p, they would overlap by p or more, and the text under both
+// would have period p. A word without the period p moves on more than
+// m - l after the first, so it has that period; with l < p the window p
+// after the first would then hold the word, and so be the second, whose
+// read ends the search. So d > max(p, m - l - p) >= (m - l) / 2: each such
+// read costs at most two bytes a byte moved on.
 //
-// The tries of the skips and the filter after a stretch of Two-Way alone
-// cost each some windows let through, the bytes they move on and, for the
-// reset, one word's length read again; the stretches are at least a word
-// long and double each time, so all the tries together cost at most a
-// constant share of the text. Before a word longer than 255 bytes is
-// studied, the plain comparisons of each try read at most its length and
-// a byte for each byte moved on; of the 1 + log2(n / m) tries at most, the
-// lengths add up to less than n + m. The study, once, reads the word a few
-// times.
+// A try of the skips and the filter after a stretch of Two-Way alone costs,
+// beyond the bytes it moves on, at most three times 256 windows let
+// through, the skips' budget of probes, and one word's length read again
+// for the reset. A try over which the skips or the filter paid for the
+// first stretch's length is set against those bytes; any other, against the
+// stretch before it, at least as long; no bytes are set against two tries.
+// So all the tries together cost at most a constant share of the text. Before a
+// word longer than 255 bytes is studied, which is at the latest when the
+// first try ends, the plain comparisons read at most its length and a byte
+// for each byte moved on. The study, once, reads the word a few times.
 inline std::size_t cerca(std::string_view testo, std::string_view parola, via v = via::automatica)
 {
     using namespace cerca_dettagli;

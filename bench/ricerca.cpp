@@ -192,11 +192,15 @@ const std::vector<std::pair<std::string, fabbrica>> tipi = {
             t.resize(n);
             return ingresso {t, riga + titolo + riga + (titolo.size() % 2 == 0 ? "" : "=")};
         }},
+    // 64 KiB of "abcd", which the filter cannot pass over for a word of
+    // abcd with one byte changed, then random letters, where it can.
     {"abcd, then",
         [](std::size_t n, std::mt19937_64& g) {
-            std::string t = ripeti("abcd", 1 << 16) + a_caso("abcdz", n, g);
+            std::string t = ripeti("abcd", 1 << 16) + a_caso("abcdefghijklmnopqrstuvwxyz", n, g);
             t.resize(n);
-            return ingresso {t, ripeti("abcd", 40) + "z"};
+            std::string p = ripeti("abcd", 40);
+            p[22] = 'a';
+            return ingresso {t, p};
         }},
     // Near misses: copies of the word with one byte changed.
     {"near DNA",

@@ -451,26 +451,26 @@ void cambi()
         for (std::size_t n = parola.size(); n <= parola.size() + 2000; ++n)
             ai_bordi(testo.substr(0, n), parola);
     }
-    // The filter lets every other window through: it goes deeper twice, then
-    // hands over to Two-Way alone, which after 64 KiB hands back.
+    // The filter lets every other window through, and takes stock of them
+    // in the last windows of the text.
     const std::pair<std::string, std::string> casi[] = {
         {"ab", ripeti("ab", 40) + "b"},
         {"ab", ripeti("ab", 12) + "b"},
         {"aab", ripeti("aab", 20) + "b"},
     };
     for (const auto& [unita, parola] : casi) {
-        const std::string testo = ripeti(unita, 80000 / unita.size());
-        const std::size_t m = parola.size();
-        for (std::size_t n = m; n <= 4000; ++n)
-            ai_bordi(testo.substr(0, n), parola);
-        for (std::size_t n = 65536 - 2 * m; n <= 65536 + 4000; n += 3)
+        const std::string testo = ripeti(unita, 4000);
+        for (std::size_t n = parola.size(); n <= 4000; ++n)
             ai_bordi(testo.substr(0, n), parola);
     }
 }
 
 // A text that opens otherwise than it goes on: a line of '=' that keeps
 // the filter from paying, then prose in which the filter and the skips pay
-// again, the word found far into it, at its end, or nowhere.
+// again, the word found far into it, at its end, or nowhere. After the
+// longer opening, by the constants of cerca.h, the tries at 5,120, 14,337,
+// 31,746 and 65,539 fail, and the one at 132,100 pays; the texts cut about
+// the last two end where a try begins.
 void ritorni()
 {
     const std::string titolo = "======================= contiene =======================";
@@ -489,14 +489,19 @@ void ritorni()
             ai_bordi(t, titolo);
         }
     }
+    const std::string testo = std::string(70000, '=') + prosa;
+    const std::size_t m = titolo.size();
+    for (const std::size_t prova : {65539U, 132100U})
+        for (std::size_t n = prova - 2 * m; n <= prova + 2 * m; ++n)
+            ai_bordi(testo.substr(0, n), titolo);
 }
 
 // A word that repeats a unit, in copies of the unit side by side, each with
 // a byte changed: the skips and the filter stop every unit, too often for
 // the filter to pay, and the skips, held to less, go on for a stretch, at
-// whose end the strict ones try again. fino is where the first stretch
-// ends, by the constants of cerca.h; each text ends in every way the last
-// windows can about it, with and without the word there. A word of more
+// whose end the strict ones try again. fino is where the first two
+// stretches end, by the constants of cerca.h; each text ends in every way
+// the last windows can about them, with and without the word there. A word of more
 // than 255 bytes has its windows tested by the filter's bytes first.
 void copie_vicine()
 {
@@ -505,14 +510,14 @@ void copie_vicine()
         std::string_view alfabeto;
         std::size_t unita;
         std::size_t volte;
-        std::size_t fino;
+        std::size_t fino[2];
     } casi[] = {
-        {"ACGT", 20, 2, 79863},
-        {"ACGT", 24, 2, 109384},
-        {"ACGT", 20, 13, 211116},
-        {lettere, 20, 2, 90276},
-        {lettere, 24, 2, 83860},
-        {lettere, 20, 13, 121976},
+        {"ACGT", 20, 2, {18423, 46172}},
+        {"ACGT", 24, 2, {47944, 93104}},
+        {"ACGT", 20, 13, {149676, 325956}},
+        {lettere, 20, 2, {28836, 66032}},
+        {lettere, 24, 2, {22420, 54584}},
+        {lettere, 20, 13, {60536, 150612}},
     };
     for (const auto& c : casi) {
         sequenza s;
@@ -522,16 +527,18 @@ void copie_vicine()
         const std::string parola = ripeti(unita, c.volte);
         const std::size_t m = parola.size();
         std::string testo;
-        while (testo.size() < c.fino + 2 * m + 64) {
+        while (testo.size() < c.fino[1] + 2 * m + 64) {
             std::string copia = unita;
             copia[s.sotto(c.unita)] = '#';
             testo += copia;
         }
         const std::size_t passo = m < 64 ? 1 : 7;
-        for (std::size_t n = c.fino; n <= c.fino + 2 * m + 32; n += passo) {
-            const std::string t = testo.substr(0, n);
-            ai_bordi(t, parola);
-            ai_bordi(t.substr(0, n - m) + parola, parola);
+        for (const std::size_t fino : c.fino) {
+            for (std::size_t n = fino; n <= fino + 2 * m + 32; n += passo) {
+                const std::string t = testo.substr(0, n);
+                ai_bordi(t, parola);
+                ai_bordi(t.substr(0, n - m) + parola, parola);
+            }
         }
     }
 }
