@@ -534,6 +534,12 @@ inline std::size_t cerca(std::string_view testo, std::string_view parola, via v 
     }
     if (v == via::automatica)
         v = via_migliore();
+    // A word of up to four bytes is a filter of all its bytes: the first
+    // window that passes it holds the word.
+    if (m <= 4) {
+        const size_t j = scorri(v, t, 0, ultima, intera(x, m));
+        return j > ultima ? npos : j;
+    }
     posti p;
     trova_posti(p, x, m);
     const filtro f = coppia(x, m, p);

@@ -160,6 +160,19 @@ inline filtro coppia(const unsigned char* x, size_t m, const posti& p)
     return {2, {i, k}, {x[i], x[k]}};
 }
 
+// Every byte of a word of two to four bytes, the first standing twice in a
+// word of three.
+inline filtro intera(const unsigned char* x, size_t m)
+{
+    filtro f {};
+    f.quanti = m == 2 ? 2 : 4;
+    for (size_t q = 0; q < f.quanti; ++q) {
+        f.o[q] = q < m ? q : 0;
+        f.b[q] = x[f.o[q]];
+    }
+    return f;
+}
+
 // f with twice its offsets, where the word has as many: the new ones are
 // the rarest bytes of stretches of the word side by side, so that they are
 // spread over it. Of a long stretch only some 32 bytes are looked at, so a

@@ -97,6 +97,16 @@ std::string copie(const std::string& p, std::size_t passo, std::size_t n, std::m
     return r;
 }
 
+// t with the last byte of each occurrence of p made c, which makes no new
+// one before it.
+std::string senza(std::string t, const std::string& p, char c)
+{
+    for (std::size_t i = 0; i + p.size() <= t.size(); ++i)
+        if (t.compare(i, p.size(), p) == 0)
+            t[i + p.size() - 1] = c;
+    return t;
+}
+
 // Random letters that begin with the word.
 ingresso all_inizio(std::size_t n, std::size_t m, std::mt19937_64& g)
 {
@@ -218,17 +228,18 @@ const std::vector<std::pair<std::string, fabbrica>> tipi = {
             const std::string p = a_caso("abcdefghijklmnopqrstuvwxyz ", 255, g);
             return ingresso {copie(p, 300, n, g), p};
         }},
+    // Short words of the text's own letters, taken out of it.
     {"3 of ab",
         [](std::size_t n, std::mt19937_64& g) {
-            return ingresso {a_caso("ab", n, g), "abc"};
+            return ingresso {senza(a_caso("ab", n, g), "aaa", 'b'), "aaa"};
         }},
     {"3 of abc",
         [](std::size_t n, std::mt19937_64& g) {
-            return ingresso {a_caso("abc", n, g), "abd"};
+            return ingresso {senza(a_caso("abc", n, g), "abc", 'a'), "abc"};
         }},
     {"3 of ACGT",
         [](std::size_t n, std::mt19937_64& g) {
-            return ingresso {a_caso("ACGT", n, g), "ACX"};
+            return ingresso {senza(a_caso("ACGT", n, g), "ACG", 'T'), "ACG"};
         }},
     // memmem skips by the window's last byte, here 2,048 bytes a probe.
     {"4 KiB on a",
