@@ -349,6 +349,13 @@ inline bool ferma(const unsigned char* t, size_t& j, size_t ultima, studio& w, c
     return prova(t, j, ultima, w, noto, c, true);
 }
 
+// The bytes of a move of the skips that, with the probes it took, would
+// pass their stock-taking below on its own; else 0.
+inline size_t da_sola(size_t mossa, size_t sonde, size_t soglia, size_t a_finestra)
+{
+    return mossa >= a_finestra && mossa >= soglia * sonde ? mossa : 0;
+}
+
 // The skips of s from window j on: a word of up to 255 bytes compared in
 // full with each window they stop at, with no branch on where it differs;
 // a longer one tested by the filter f's bytes there, then compared plainly
@@ -386,9 +393,7 @@ inline bool saltata(const unsigned char* t, size_t& j, size_t ultima, size_t fin
             return true;
         }
         if (k != j) {
-            // A move that on its own would pass the stock-taking below.
-            if (k - j >= a_finestra && k - j >= soglia * (sonde - prima))
-                pagato += k - j;
+            pagato += da_sola(k - j, sonde - prima, soglia, a_finestra);
             j = k;
             noto = 0;
         }
