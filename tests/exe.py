@@ -72,7 +72,7 @@ def version_info(wrestool, exe, version):
     expect("a description", value("FileDescription"))
     copyright = value("LegalCopyright") or ""
     expect(f"the licence's copyright, not {copyright!r}",
-           copyright.startswith("Copyright (c) 2026 the contiene developers"))
+           copyright.startswith("Copyright (c) 2026 gli sviluppatori di contiene"))
     expect("strings in Italian, Unicode", f"{ITALIAN:04x}{UNICODE:04x}" in text.lower())
     expect("the translation Italian, Unicode",
            struct.pack("<HH", ITALIAN, UNICODE) in blob[blob.find("Translation".encode("utf-16-le")):])
