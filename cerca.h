@@ -177,38 +177,26 @@ inline bool passo_due_vie(const unsigned char* t, size_t& j, [[maybe_unused]] si
 
 // Two-Way alone over the windows from j to fino: true with the answer in j,
 // else false with j the first window after fino that can hold the word.
-// Where the byte it reads first at a window differs, the next window that
-// can match has that byte, which memchr finds fast. That byte is the
-// cut's, or the one at raro: a byte that the text holds at every few
-// windows makes Two-Way stop at each, so after eight stops in a row that
-// moved on less than 16 bytes each it tries the other.
-inline bool due_vie(
-    const unsigned char* t, size_t& j, size_t fino, const studio& s, size_t noto, size_t raro)
+// Where the first byte it reads differs, the next window that can match
+// has that byte, which memchr finds fast.
+inline bool due_vie(const unsigned char* t, size_t& j, size_t fino, const studio& s, size_t noto)
 {
     const size_t l = s.l;
-    size_t o = l;
-    unsigned vicine = 0;
+    const unsigned char a = s.x[l];
     while (j <= fino) {
-        const size_t prima = j;
-        if (noto == 0 && t[j + o] != s.x[o]) {
-            if (j == fino || t[j + 1 + o] == s.x[o]) {
+        if (noto == 0 && t[j + l] != a) {
+            if (j == fino || t[j + 1 + l] == a) {
                 ++j;
-            } else {
-                const void* q = std::memchr(t + j + 1 + o, s.x[o], fino - j);
-                if (q == nullptr) {
-                    j = fino + 1;
-                    return false;
-                }
-                j = static_cast<size_t>(static_cast<const unsigned char*>(q) - t) - o;
+                continue;
             }
-        } else if (passo_due_vie(
-                       t, j, fino, noto, s, noto == 0 && o == l ? l + 1 : std::max(l, noto))) {
+            const void* q = std::memchr(t + j + 1 + l, a, fino - j);
+            if (q == nullptr) {
+                j = fino + 1;
+                return false;
+            }
+            j = static_cast<size_t>(static_cast<const unsigned char*>(q) - t) - l;
+        } else if (passo_due_vie(t, j, fino, noto, s, noto == 0 ? l + 1 : std::max(l, noto))) {
             return true;
-        }
-        vicine = j - prima < 16 ? vicine + 1 : 0;
-        if (vicine == 8) {
-            o = o == l ? raro : l;
-            vicine = 0;
         }
     }
     return false;
@@ -460,7 +448,7 @@ inline size_t alterna(const unsigned char* t, size_t j, size_t ultima, studio w,
                 return j;
             noto = 0;
         }
-        if (due_vie(t, j, fino, w, noto, f.o[0]))
+        if (due_vie(t, j, fino, w, noto))
             return j;
         if (j > ultima)
             return npos;
@@ -494,7 +482,7 @@ inline size_t alterna(const unsigned char* t, size_t j, size_t ultima, studio w,
 // passed it; each window stopped at or let through costs a plain
 // comparison of at most 255 bytes, a test of the filter's two bytes, a
 // plain comparison within the budget below, or one step of Two-Way;
-// memchr reads a byte for each window it moves past. A window that
+// memchr reads each byte once, then moves past it. A window that
 // mismatches in the right part x[l, m) pays for the bytes it read with a
 // shift as long, also when a skip had made it forget what was known. One
 // that reads the left part pays for it with its shift, which is longer
@@ -547,8 +535,7 @@ inline std::size_t cerca(std::string_view testo, std::string_view parola, via v 
     const size_t ultima = n - m;
     if (v == via::nessuna) {
         size_t j = 0;
-        const studio w = studia(x, m);
-        return due_vie(t, j, ultima, w, 0, w.l) ? j : npos;
+        return due_vie(t, j, ultima, studia(x, m), 0) ? j : npos;
     }
     if (v == via::automatica)
         v = via_migliore();
