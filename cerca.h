@@ -310,9 +310,9 @@ inline bool filtrata(const unsigned char* t, size_t& j, size_t ultima, studio& w
     noto = 0; // bytes at the start of window j known to match
     blocco b {0, 0, 0};
     profondita p {f, f, 0, false};
+    // The window handed over has not been through the filter: a long word
+    // compared plainly there could read most of its length for nothing.
     for (;;) {
-        if (prova(t, j, ultima, w, noto, c, false))
-            return true;
         const size_t k = prossima(v, t, j, ultima, p.f, b);
         if (k > ultima) {
             j = std::string_view::npos;
@@ -324,7 +324,7 @@ inline bool filtrata(const unsigned char* t, size_t& j, size_t ultima, studio& w
             j = k;
             noto = 0;
         }
-        if (++esaminate == giro) {
+        if (esaminate == giro) {
             const size_t quanti = p.f.quanti;
             if (!rivedi(p, w, giro, j - da, saltati))
                 return false;
@@ -334,6 +334,9 @@ inline bool filtrata(const unsigned char* t, size_t& j, size_t ultima, studio& w
             saltati = 0;
             da = j;
         }
+        if (prova(t, j, ultima, w, noto, c, false))
+            return true;
+        ++esaminate;
     }
 }
 

@@ -87,9 +87,10 @@ struct filtro {
 };
 
 // Of each byte of the word, its first and its last position, m for one
-// it lacks. One pass, eight bytes at a time, of which a run of one byte
-// costs one store: a long word of few runs costs little more than reading
-// it, and one of many no branch that depends on its bytes.
+// it lacks. One pass, eight bytes at a time; a run of one byte is read to
+// its end, 32 bytes a turn, and then costs one store, so that a long word of
+// few runs costs little more than reading it, and one of many no branch
+// that depends on its bytes.
 struct posti {
     size_t primo[256];
     size_t ultimo[256];
@@ -102,18 +103,41 @@ inline void segna(posti& p, size_t m, unsigned char c, size_t da, size_t a)
     p.ultimo[c] = a;
 }
 
+inline std::uint64_t otto_da(const unsigned char* x)
+{
+    std::uint64_t u;
+    std::memcpy(&u, x, 8);
+    return u;
+}
+
+// The end of the run of eight-byte copies of u from q on, at most m. A
+// store per eight bytes would wait on the one before it, to the same slot.
+inline size_t fine_corsa(const unsigned char* x, size_t q, size_t m, std::uint64_t u)
+{
+    while (q + 32 <= m
+        && ((otto_da(x + q) ^ u) | (otto_da(x + q + 8) ^ u) | (otto_da(x + q + 16) ^ u)
+               | (otto_da(x + q + 24) ^ u))
+            == 0)
+        q += 32;
+    while (q + 8 <= m && otto_da(x + q) == u)
+        q += 8;
+    return q;
+}
+
 inline void trova_posti(posti& p, const unsigned char* x, size_t m)
 {
     std::fill(p.ultimo, p.ultimo + 256, m);
     size_t q = 0;
-    for (; q + 8 <= m; q += 8) {
-        std::uint64_t u;
-        std::memcpy(&u, x + q, 8);
+    while (q + 8 <= m) {
+        const std::uint64_t u = otto_da(x + q);
         if (u == 0x0101010101010101U * x[q]) {
-            segna(p, m, x[q], q, q + 7);
+            const size_t e = fine_corsa(x, q + 8, m, u);
+            segna(p, m, x[q], q, e - 1);
+            q = e;
         } else {
             for (size_t k = q; k < q + 8; ++k)
                 segna(p, m, x[k], k, k);
+            q += 8;
         }
     }
     for (; q < m; ++q)

@@ -381,6 +381,36 @@ void scansioni()
     }
 }
 
+// The first and last place of each byte of a word, which the filter's bytes
+// are chosen from: words of runs of one byte, long and short, that start
+// and end at every place of the eight-byte blocks that the scan reads.
+void posti_delle_corse()
+{
+    sequenza s;
+    for (int prova = 0; prova < 2000; ++prova) {
+        std::string parola;
+        const std::size_t m = 1 + s.sotto(300);
+        while (parola.size() < m)
+            parola.append(1 + s.sotto(s.sotto(2) == 0 ? 9 : 80), "ab\0\xff"[s.sotto(4)]);
+        parola.resize(m);
+        const auto* x = reinterpret_cast<const unsigned char*>(parola.data());
+        cerca_dettagli::posti p {};
+        cerca_dettagli::trova_posti(p, x, m);
+        for (std::size_t c = 0; c < 256; ++c) {
+            const std::size_t primo = parola.find(static_cast<char>(c));
+            const std::size_t ultimo = parola.rfind(static_cast<char>(c));
+            const bool giusto = primo == std::string::npos
+                ? p.ultimo[c] == m
+                : p.primo[c] == primo && p.ultimo[c] == ultimo;
+            if (!giusto) {
+                std::cerr << "byte " << c << " of " << mostra(parola) << ": first " << p.primo[c]
+                          << ", last " << p.ultimo[c] << '\n';
+                std::exit(1);
+            }
+        }
+    }
+}
+
 // Random texts over two, four and 27 letters, long enough for the filter to
 // go deeper and deeper, and for the skips to step aside or go on, with
 // words of every length about their limits, of the text's letters or of
@@ -512,12 +542,12 @@ void copie_vicine()
         std::size_t volte;
         std::size_t fino[2];
     } casi[] = {
-        {"ACGT", 20, 2, {18423, 46172}},
+        {"ACGT", 20, 2, {18427, 46172}},
         {"ACGT", 24, 2, {47944, 93104}},
         {"ACGT", 20, 13, {149676, 325956}},
-        {lettere, 20, 2, {28836, 66032}},
-        {lettere, 24, 2, {22420, 54584}},
-        {lettere, 20, 13, {60536, 150612}},
+        {lettere, 20, 2, {28856, 66072}},
+        {lettere, 24, 2, {22432, 54584}},
+        {lettere, 20, 13, {60556, 150612}},
     };
     for (const auto& c : casi) {
         sequenza s;
@@ -553,6 +583,7 @@ int main()
     ultime_finestre();
     ripiego();
     scansioni();
+    posti_delle_corse();
     profondi();
     cambi();
     ritorni();
