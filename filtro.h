@@ -199,20 +199,29 @@ inline filtro intera(const unsigned char* x, size_t m)
 
 // f with twice its offsets, where the word has as many: the new ones are
 // the rarest bytes of stretches of the word side by side, so that they are
-// spread over it. Of a long stretch only some 32 bytes are looked at, so a
-// long word costs no more than a short one.
+// spread over it, and bytes that f does not test yet before those it does:
+// a filter goes deeper where the text is full of its bytes, as a line of
+// '=' is of a word framed in them. Of a long stretch only some 32 bytes are
+// looked at, so a long word costs no more than a short one.
 inline filtro approfondisci(const unsigned char* x, size_t m, filtro f)
 {
     const size_t nuovi = f.quanti;
     const auto preso
         = [&f](size_t p) { return std::find(f.o, f.o + f.quanti, p) != f.o + f.quanti; };
+    const auto nuovo
+        = [&f](unsigned char c) { return std::find(f.b, f.b + f.quanti, c) == f.b + f.quanti; };
+    const auto meglio = [&](size_t p, size_t q) {
+        if (nuovo(x[p]) != nuovo(x[q]))
+            return nuovo(x[p]);
+        return frequenza(x[p]) < frequenza(x[q]);
+    };
     for (size_t s = 0; s < nuovi; ++s) {
         const size_t da = s * m / nuovi;
         const size_t a = (s + 1) * m / nuovi;
         const size_t passo = std::max<size_t>(1, (a - da) / 32);
         size_t scelto = m;
         for (size_t p = da; p < a; p += passo)
-            if (!preso(p) && (scelto == m || frequenza(x[p]) < frequenza(x[scelto])))
+            if (!preso(p) && (scelto == m || meglio(p, scelto)))
                 scelto = p;
         // Where the stretch has no byte left, an offset already taken
         // stands twice, which tests nothing new.

@@ -202,6 +202,19 @@ const std::vector<std::pair<std::string, fabbrica>> tipi = {
             t.resize(n);
             return ingresso {t, riga + titolo + riga + (titolo.size() % 2 == 0 ? "" : "=")};
         }},
+    // The licences with a line of 1 KiB of '=' every 32 KiB, and a word of
+    // 300 bytes, a title framed in '=': a filter of the word's rarest bytes
+    // tests '=' alone, which every window of such a line passes.
+    {"= lines",
+        [](std::size_t n, std::mt19937_64&) {
+            std::string t = licenze(n);
+            t.resize(n);
+            for (std::size_t i = 0; i + 1024 <= n; i += 32 * 1024)
+                std::fill_n(t.begin() + static_cast<std::ptrdiff_t>(i), 1024, '=');
+            const std::string titolo = " the licence of contiene ";
+            std::string p = std::string(140, '=') + titolo;
+            return ingresso {t, p + std::string(300 - p.size(), '=')};
+        }},
     // 64 KiB of "abcd", which the filter cannot pass over for a word of
     // abcd with one byte changed, then random letters, where it can.
     {"abcd, then",
