@@ -517,9 +517,21 @@ inline size_t scorri_salti(
     const unsigned char* fine = t + s.m;
     const unsigned q = s.q;
     const size_t tutto = s.tutto;
+    // Where two such runs still fit, both are probed at once.
+    const size_t doppio = ultima >= 2 * tutto ? ultima - 2 * tutto : 0;
     while (j <= ultima && sonde < budget) {
         ++sonde;
         size_t d = s.di[chiave_testo(fine + j, q)];
+        while (d == tutto && j < doppio) {
+            const size_t a = s.di[chiave_testo(fine + j + tutto, q)];
+            const size_t b = s.di[chiave_testo(fine + j + 2 * tutto, q)];
+            if (((a ^ tutto) | (b ^ tutto)) != 0) {
+                j += tutto;
+                d = a;
+                break;
+            }
+            j += 2 * tutto;
+        }
         while (d == tutto) {
             j += tutto;
             if (j > ultima)
