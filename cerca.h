@@ -247,6 +247,10 @@ struct profondita {
     filtro prima;
     size_t avanti_prima;
     bool fermo;
+    // The last windows let through, from which going deeper picks its bytes.
+    static constexpr size_t memoria = 8;
+    size_t visti[memoria];
+    size_t quanti_visti;
 };
 
 // A skip of the filter this long pays for the window it comes to, as its
@@ -256,7 +260,8 @@ constexpr size_t lontano = 2048;
 // After giro windows let through over avanti bytes, of which the filter
 // skipped saltati: whether the filter pays, going deeper or back first
 // where that is due.
-inline bool rivedi(profondita& p, const studio& w, size_t giro, size_t avanti, size_t saltati)
+inline bool rivedi(const unsigned char* t, profondita& p, const studio& w, size_t giro,
+    size_t avanti, size_t saltati)
 {
     const bool poco = 4 * saltati < 3 * avanti;
     if (!p.fermo && p.f.quanti > p.prima.quanti && avanti < 2 * p.avanti_prima) {
@@ -268,7 +273,8 @@ inline bool rivedi(profondita& p, const studio& w, size_t giro, size_t avanti, s
         if (poco || avanti < giro * 2048) {
             p.prima = p.f;
             p.avanti_prima = avanti;
-            p.f = approfondisci(w.x, w.m, p.f);
+            p.f = approfondisci(
+                w.x, w.m, p.f, t, p.visti, std::min(p.quanti_visti, profondita::memoria));
         }
         return true;
     }
@@ -309,7 +315,7 @@ inline bool filtrata(const unsigned char* t, size_t& j, size_t ultima, studio& w
     conto c {j, 0};
     noto = 0; // bytes at the start of window j known to match
     blocco b {0, 0, 0};
-    profondita p {f, f, 0, false};
+    profondita p {f, f, 0, false, {}, 0};
     // The window handed over has not been through the filter: a long word
     // compared plainly there could read most of its length for nothing.
     for (;;) {
@@ -326,7 +332,7 @@ inline bool filtrata(const unsigned char* t, size_t& j, size_t ultima, studio& w
         }
         if (esaminate == giro) {
             const size_t quanti = p.f.quanti;
-            if (!rivedi(p, w, giro, j - da, saltati))
+            if (!rivedi(t, p, w, giro, j - da, saltati))
                 return false;
             if (p.f.quanti != quanti)
                 b = {0, 0, 0};
@@ -334,6 +340,7 @@ inline bool filtrata(const unsigned char* t, size_t& j, size_t ultima, studio& w
             saltati = 0;
             da = j;
         }
+        p.visti[p.quanti_visti++ % profondita::memoria] = j;
         if (prova(t, j, ultima, w, noto, c, false))
             return true;
         ++esaminate;
@@ -505,8 +512,9 @@ inline size_t alterna(const unsigned char* t, size_t j, size_t ultima, studio w,
 //
 // A try of the skips and the filter after a stretch of Two-Way alone costs,
 // beyond the bytes it moves on, at most three times 256 windows let
-// through, the skips' budget of probes, and one word's length read again
-// for the reset. A try over which the skips or the filter paid for the
+// through, the skips' budget of probes, one word's length read again for
+// the reset, and for going deeper twice some 32 bytes of each new offset's
+// stretch compared with eight windows. A try over which the skips or the filter paid for the
 // first stretch's length is set against those bytes; any other, against the
 // stretch before it, at least as long; no bytes are set against two tries.
 // So all the tries together cost at most a constant share of the text. Before a

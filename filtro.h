@@ -112,8 +112,14 @@ inline std::uint64_t otto_da(const unsigned char* x)
 
 // The end of the run of eight-byte copies of u from q on, at most m. A
 // store per eight bytes would wait on the one before it, to the same slot.
+// Most runs end within a few blocks, so those are read one at a time.
 inline size_t fine_corsa(const unsigned char* x, size_t q, size_t m, std::uint64_t u)
 {
+    for (int k = 0; k < 4; ++k) {
+        if (q + 8 > m || otto_da(x + q) != u)
+            return q;
+        q += 8;
+    }
     while (q + 32 <= m
         && ((otto_da(x + q) ^ u) | (otto_da(x + q + 8) ^ u) | (otto_da(x + q + 16) ^ u)
                | (otto_da(x + q + 24) ^ u))
@@ -198,31 +204,41 @@ inline filtro intera(const unsigned char* x, size_t m)
 }
 
 // f with twice its offsets, where the word has as many: the new ones are
-// the rarest bytes of stretches of the word side by side, so that they are
-// spread over it, and bytes that f does not test yet before those it does:
-// a filter goes deeper where the text is full of its bytes, as a line of
-// '=' is of a word framed in them. Of a long stretch only some 32 bytes are
-// looked at, so a long word costs no more than a short one.
-inline filtro approfondisci(const unsigned char* x, size_t m, filtro f)
+// spread over the word, one from each of its stretches side by side, and
+// of a stretch the byte that most of the windows in visti, the last that
+// f let through, do not have there, else the rarest. The text decides: in
+// a line of '=' for a word framed in '=', the bytes of its title; in near
+// copies of the word, each with a byte changed, the bytes that change. Of
+// a long stretch only some 32 bytes are looked at, so a long word costs no
+// more than a short one.
+inline filtro approfondisci(const unsigned char* x, size_t m, filtro f, const unsigned char* t,
+    const size_t* visti, size_t quanti_visti)
 {
     const size_t nuovi = f.quanti;
     const auto preso
         = [&f](size_t p) { return std::find(f.o, f.o + f.quanti, p) != f.o + f.quanti; };
-    const auto nuovo
-        = [&f](unsigned char c) { return std::find(f.b, f.b + f.quanti, c) == f.b + f.quanti; };
-    const auto meglio = [&](size_t p, size_t q) {
-        if (nuovo(x[p]) != nuovo(x[q]))
-            return nuovo(x[p]);
-        return frequenza(x[p]) < frequenza(x[q]);
+    const auto esclude = [&](size_t p) {
+        size_t n = 0;
+        for (size_t v = 0; v < quanti_visti; ++v)
+            n += t[visti[v] + p] != x[p] ? 1 : 0;
+        return n;
     };
     for (size_t s = 0; s < nuovi; ++s) {
         const size_t da = s * m / nuovi;
         const size_t a = (s + 1) * m / nuovi;
         const size_t passo = std::max<size_t>(1, (a - da) / 32);
         size_t scelto = m;
-        for (size_t p = da; p < a; p += passo)
-            if (!preso(p) && (scelto == m || meglio(p, scelto)))
+        size_t meglio = 0;
+        for (size_t p = da; p < a; p += passo) {
+            if (preso(p))
+                continue;
+            const size_t e = esclude(p);
+            if (scelto == m || e > meglio
+                || (e == meglio && frequenza(x[p]) < frequenza(x[scelto]))) {
                 scelto = p;
+                meglio = e;
+            }
+        }
         // Where the stretch has no byte left, an offset already taken
         // stands twice, which tests nothing new.
         if (scelto == m)

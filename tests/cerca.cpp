@@ -495,35 +495,58 @@ void cambi()
     }
 }
 
-// A text that opens otherwise than it goes on: a line of '=' that keeps
-// the filter from paying, then prose in which the filter and the skips pay
-// again, the word found far into it, at its end, or nowhere. After the
-// longer opening, by the constants of cerca.h, the tries at 5,120, 14,337,
-// 31,746 and 65,539 fail, and the one at 132,100 pays; the texts cut about
-// the last two end where a try begins.
+// Copies of unita side by side, each with a byte changed, to n bytes.
+std::string copie_cambiate(const std::string& unita, std::size_t n, sequenza& s)
+{
+    std::string r;
+    while (r.size() < n) {
+        std::string copia = unita;
+        copia[s.sotto(copia.size())] = '#';
+        r += copia;
+    }
+    r.resize(n);
+    return r;
+}
+
+// A text that opens otherwise than it goes on, then prose in which the
+// filter and the skips pay, the word found far into it, at its end, or
+// nowhere. A line of '=' is passed over once the filter goes deeper, for a
+// word framed in '='. Near copies of a word of two units keep the filter
+// from paying, and Two-Way goes on alone for stretches: after 70,000 bytes
+// of them, by the constants of cerca.h, the stretches end at 29,276 and
+// 66,952, the try after the first fails and the one after the second
+// pays; the texts cut about them end where a try begins.
 void ritorni()
 {
-    const std::string titolo = "======================= contiene =======================";
     std::string prosa;
     sequenza s;
     const std::string_view lettere = "abcdefghijklmnopqrstuvwxyz =\n";
     for (std::size_t i = 0; i < (std::size_t {1} << 18); ++i)
         prosa += lettere[s.sotto(lettere.size())];
-    for (const std::size_t apertura : {4096U, 70000U}) {
-        const std::string testo = std::string(apertura, '=') + prosa;
-        ai_bordi(testo, titolo);
+    const auto ovunque = [&prosa](const std::string& apertura, const std::string& parola) {
+        const std::string testo = apertura + prosa;
+        ai_bordi(testo, parola);
         for (const std::size_t dove :
-            {apertura + 1000, testo.size() / 2, testo.size() - titolo.size()}) {
+            {apertura.size() + 1000, testo.size() / 2, testo.size() - parola.size()}) {
             std::string t = testo;
-            t.replace(dove, titolo.size(), titolo);
-            ai_bordi(t, titolo);
+            t.replace(dove, parola.size(), parola);
+            ai_bordi(t, parola);
         }
-    }
-    const std::string testo = std::string(70000, '=') + prosa;
-    const std::size_t m = titolo.size();
-    for (const std::size_t prova : {65539U, 132100U})
+    };
+    const std::string titolo = "======================= contiene =======================";
+    for (const std::size_t apertura : {4096U, 70000U})
+        ovunque(std::string(apertura, '='), titolo);
+    std::string unita(20, ' ');
+    for (char& c : unita)
+        c = lettere[s.sotto(26)];
+    const std::string parola = unita + unita;
+    const std::string apertura = copie_cambiate(unita, 70000, s);
+    ovunque(apertura, parola);
+    const std::string testo = apertura + prosa;
+    const std::size_t m = parola.size();
+    for (const std::size_t prova : {29276U, 66952U})
         for (std::size_t n = prova - 2 * m; n <= prova + 2 * m; ++n)
-            ai_bordi(testo.substr(0, n), titolo);
+            ai_bordi(testo.substr(0, n), parola);
 }
 
 // A word that repeats a unit, in copies of the unit side by side, each with
@@ -542,12 +565,12 @@ void copie_vicine()
         std::size_t volte;
         std::size_t fino[2];
     } casi[] = {
-        {"ACGT", 20, 2, {18427, 46172}},
-        {"ACGT", 24, 2, {47944, 93104}},
-        {"ACGT", 20, 13, {149676, 325956}},
-        {lettere, 20, 2, {28856, 66072}},
-        {lettere, 24, 2, {22432, 54584}},
-        {lettere, 20, 13, {60556, 150612}},
+        {"ACGT", 20, 2, {35116, 81752}},
+        {"ACGT", 24, 2, {41704, 93512}},
+        {"ACGT", 20, 13, {149636, 325736}},
+        {lettere, 20, 2, {29176, 65932}},
+        {lettere, 24, 2, {38848, 74540}},
+        {lettere, 20, 13, {60636, 150492}},
     };
     for (const auto& c : casi) {
         sequenza s;
