@@ -73,12 +73,9 @@ inline size_t diversa_da(const unsigned char* x, size_t m, const unsigned char* 
 {
 #ifdef CONTIENE_A_OTTO
     for (; i + 8 <= m; i += 8) {
-        std::uint64_t u;
-        std::uint64_t v;
-        std::memcpy(&u, x + i, 8);
-        std::memcpy(&v, t + i, 8);
-        if (u != v)
-            return i + static_cast<size_t>(__builtin_ctzll(u ^ v)) / 8;
+        const std::uint64_t d = otto_da(x + i) ^ otto_da(t + i);
+        if (d != 0)
+            return i + static_cast<size_t>(__builtin_ctzll(d)) / 8;
     }
 #endif
     while (i < m && x[i] == t[i])
@@ -94,13 +91,7 @@ inline bool uguale_corta(const unsigned char* x, size_t m, const unsigned char* 
     if (m < 8)
         return std::memcmp(x, t, m) == 0;
     std::uint64_t d = 0;
-    const auto differenza = [x, t](size_t i) {
-        std::uint64_t u;
-        std::uint64_t v;
-        std::memcpy(&u, x + i, 8);
-        std::memcpy(&v, t + i, 8);
-        return u ^ v;
-    };
+    const auto differenza = [x, t](size_t i) { return otto_da(x + i) ^ otto_da(t + i); };
     for (size_t i = 0; i + 8 <= m; i += 8)
         d |= differenza(i);
     return (d | differenza(m - 8)) == 0;
@@ -113,12 +104,9 @@ inline size_t diversa_fino(const unsigned char* x, size_t l, const unsigned char
     size_t i = l;
 #ifdef CONTIENE_A_OTTO
     for (; i >= noto + 8; i -= 8) {
-        std::uint64_t u;
-        std::uint64_t v;
-        std::memcpy(&u, x + i - 8, 8);
-        std::memcpy(&v, t + i - 8, 8);
-        if (u != v)
-            return i - static_cast<size_t>(__builtin_clzll(u ^ v)) / 8;
+        const std::uint64_t d = otto_da(x + i - 8) ^ otto_da(t + i - 8);
+        if (d != 0)
+            return i - static_cast<size_t>(__builtin_clzll(d)) / 8;
     }
 #endif
     while (i > noto && x[i - 1] == t[i - 1])

@@ -47,6 +47,14 @@ namespace cerca_dettagli {
 
 using std::size_t;
 
+// Eight bytes from x, at any alignment.
+inline std::uint64_t otto_da(const unsigned char* x)
+{
+    std::uint64_t u;
+    std::memcpy(&u, x, 8);
+    return u;
+}
+
 // How often a byte turns up in ordinary text, 0 for the rarest. Text in
 // Italian or English, ASCII or UTF-8, is mostly lower-case letters and
 // spaces: the space first, then the letters in the order of their frequency
@@ -101,13 +109,6 @@ inline void segna(posti& p, size_t m, unsigned char c, size_t da, size_t a)
     if (p.ultimo[c] == m)
         p.primo[c] = da;
     p.ultimo[c] = a;
-}
-
-inline std::uint64_t otto_da(const unsigned char* x)
-{
-    std::uint64_t u;
-    std::memcpy(&u, x, 8);
-    return u;
 }
 
 // The end of the run of eight-byte copies of u from q on, at most m. A
@@ -305,9 +306,7 @@ blocco blocca_otto(const unsigned char* t, size_t j, size_t ultima, const filtro
     for (; j + 8 <= ultima + 1; j += 8) {
         std::uint64_t z = 0;
         for (size_t q = 0; q < quanti; ++q) {
-            std::uint64_t u;
-            std::memcpy(&u, da[q] + j, 8);
-            z |= u ^ b[q];
+            z |= otto_da(da[q] + j) ^ b[q];
         }
         if (((z - uni) & ~z & alti) != 0) {
             std::uint64_t m = 0;
@@ -478,9 +477,7 @@ inline size_t chiave_parola(const unsigned char* p, unsigned q)
 inline size_t chiave_testo(const unsigned char* p, unsigned q)
 {
 #ifdef CONTIENE_A_OTTO
-    std::uint64_t v;
-    std::memcpy(&v, p - 8, 8);
-    return chiave(v >> (64 - 8 * q));
+    return chiave(otto_da(p - 8) >> (64 - 8 * q));
 #else
     return chiave_parola(p, q);
 #endif
