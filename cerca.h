@@ -241,8 +241,9 @@ struct profondita {
     size_t quanti_visti;
 };
 
-// A skip of the filter this long pays for the window it comes to, as its
-// stock-taking below has it.
+// The bytes a window must be moved on by for a way of skipping windows to
+// pay for the window it comes to, as the filter's stock-taking below and
+// the skips' have it.
 constexpr size_t lontano = 2048;
 
 // After giro windows let through over avanti bytes, of which the filter
@@ -258,7 +259,7 @@ inline bool rivedi(const unsigned char* t, profondita& p, const studio& w, size_
         return true;
     }
     if (!p.fermo && p.f.quanti < filtro::massimo && 2 * p.f.quanti <= w.m) {
-        if (poco || avanti < giro * 2048) {
+        if (poco || avanti < giro * lontano) {
             p.prima = p.f;
             p.avanti_prima = avanti;
             p.f = approfondisci(
@@ -377,7 +378,7 @@ inline bool saltata(const unsigned char* t, size_t& j, size_t ultima, size_t fin
     constexpr size_t budget = 4096;
     constexpr size_t giro = 256;
     const size_t soglia = dopo ? 8 : s.q >= 4 ? 128 : 1024; // bytes a counted probe
-    const size_t a_finestra = dopo ? 16 : 2048;
+    const size_t a_finestra = dopo ? 16 : lontano;
     size_t sonde = 0;
     size_t esaminate = 0;
     size_t da = j;
@@ -502,13 +503,14 @@ inline size_t alterna(const unsigned char* t, size_t j, size_t ultima, studio w,
 // beyond the bytes it moves on, at most three times 256 windows let
 // through, the skips' budget of probes, one word's length read again for
 // the reset, and for going deeper twice some 32 bytes of each new offset's
-// stretch compared with eight windows. A try over which the skips or the filter paid for the
-// first stretch's length is set against those bytes; any other, against the
-// stretch before it, at least as long; no bytes are set against two tries.
-// So all the tries together cost at most a constant share of the text. Before a
-// word longer than 255 bytes is studied, which is at the latest when the
-// first try ends, the plain comparisons read at most its length and a byte
-// for each byte moved on. The study, once, reads the word a few times.
+// stretch compared with eight windows. A try over which the skips or the
+// filter paid for the first stretch's length is set against those bytes;
+// any other, against the stretch before it, at least as long; no bytes are
+// set against two tries. So all the tries together cost at most a constant
+// share of the text. Before a word longer than 255 bytes is studied, which
+// is at the latest when the first try ends, the plain comparisons read at
+// most its length and a byte for each byte moved on. The study, once,
+// reads the word a few times.
 inline std::size_t cerca(std::string_view testo, std::string_view parola, via v = via::automatica)
 {
     using namespace cerca_dettagli;
