@@ -579,12 +579,7 @@ void copie_vicine()
             b = c.alfabeto[s.sotto(c.alfabeto.size())];
         const std::string parola = ripeti(unita, c.volte);
         const std::size_t m = parola.size();
-        std::string testo;
-        while (testo.size() < c.fino[1] + 2 * m + 64) {
-            std::string copia = unita;
-            copia[s.sotto(c.unita)] = '#';
-            testo += copia;
-        }
+        const std::string testo = copie_cambiate(unita, c.fino[1] + 2 * m + 64, s);
         const std::size_t passo = m < 64 ? 1 : 7;
         for (const std::size_t fino : c.fino) {
             for (std::size_t n = fino; n <= fino + 2 * m + 32; n += passo) {
