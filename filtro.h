@@ -359,6 +359,11 @@ CONTIENE_AVX2 inline unsigned uguali_avx2(
     return static_cast<unsigned>(_mm256_movemask_epi8(e));
 }
 
+// A text larger than the caches comes from memory slower than the loop
+// takes it: with a few loads a window the processor runs too few lines
+// ahead of it on its own, so it is asked for the line this far on.
+constexpr size_t in_anticipo = 8192;
+
 template <size_t quanti>
 CONTIENE_AVX2 blocco blocca_avx2(const unsigned char* t, size_t j, size_t ultima, const filtro& f)
 {
@@ -369,6 +374,7 @@ CONTIENE_AVX2 blocco blocca_avx2(const unsigned char* t, size_t j, size_t ultima
         da[q] = t + f.o[q];
     }
     for (; j + 64 <= ultima + 1; j += 64) {
+        _mm_prefetch(reinterpret_cast<const char*>(t) + std::min(j + in_anticipo, ultima), _MM_HINT_T0);
         const unsigned u = uguali_avx2<quanti>(da, j, b);
         const unsigned v = uguali_avx2<quanti>(da, j + 32, b);
         if ((u | v) != 0)
