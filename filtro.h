@@ -374,7 +374,8 @@ CONTIENE_AVX2 blocco blocca_avx2(const unsigned char* t, size_t j, size_t ultima
         da[q] = t + f.o[q];
     }
     for (; j + 64 <= ultima + 1; j += 64) {
-        _mm_prefetch(reinterpret_cast<const char*>(t) + std::min(j + in_anticipo, ultima), _MM_HINT_T0);
+        _mm_prefetch(
+            reinterpret_cast<const char*>(t) + std::min(j + in_anticipo, ultima), _MM_HINT_T0);
         const unsigned u = uguali_avx2<quanti>(da, j, b);
         const unsigned v = uguali_avx2<quanti>(da, j + 32, b);
         if ((u | v) != 0)

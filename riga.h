@@ -7,10 +7,12 @@
 #ifndef CONTIENE_RIGA_H
 #define CONTIENE_RIGA_H
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -104,6 +106,11 @@ public:
     // and kept.
     static constexpr std::size_t blocco = fonte::blocco;
     static constexpr std::size_t minimo = 512;
+    // The reads of a long line of a regular file, straight into its string:
+    // long enough that a read's own cost is small beside its copy, short
+    // enough that its bytes are still in cache when they are searched for
+    // the line's end.
+    static constexpr std::size_t lungo = std::size_t {1} << 18;
 
     explicit lettore(fonte& da)
         : f(da)
@@ -117,7 +124,13 @@ public:
     {
         riga.clear();
         bool prenotata = false;
+        bool diretta = false;
         for (;;) {
+            if (diretta && inizio == fine && riga.capacity() > riga.size()) {
+                if (dritto(riga))
+                    return;
+                continue;
+            }
             if (inizio == fine && !riempi())
                 return;
             const char* p = buf.get() + inizio;
@@ -132,7 +145,7 @@ public:
             riga.append(p, k);
             inizio = fine;
             if (!prenotata) {
-                prenota(riga);
+                diretta = prenota(riga);
                 prenotata = true;
             }
         }
@@ -182,22 +195,75 @@ private:
 
     // A line that fills more than one block from a regular file can take
     // the rest of the file: reserving it once spares the copies of a
-    // growing string and keeps the peak near the size of the input.
-    void prenota(std::string& riga)
+    // growing string and keeps the peak near the size of the input. Whether
+    // the room is there, to be read into straight.
+    bool prenota(std::string& riga)
     {
         const long long resto = f.rimanenti();
         if (resto <= 0)
-            return;
+            return false;
         const auto massimo = static_cast<unsigned long long>(riga.max_size() - riga.size());
         if (static_cast<unsigned long long>(resto) > massimo)
-            return;
+            return false;
         try {
             riga.reserve(riga.size() + static_cast<std::size_t>(resto));
+            if (chiesti < lungo) {
+                buf.reset(new char[lungo]);
+                chiesti = lungo;
+            }
         } catch (const std::bad_alloc&) {
             // Only a hint: the line may still be shorter than the file.
-            return;
+            return false;
         }
         pagine_grandi(riga);
+        return true;
+    }
+
+    // Into the room reserved for a long line, the next bytes straight from
+    // the source: through buf they would cost a copy as long as the reading.
+    // Bytes past the line's end go to buf, for the lines after it. True when
+    // the line is complete.
+    bool dritto(std::string& riga)
+    {
+        const std::size_t prima = riga.size();
+        const std::size_t quanti = std::min(chiesti, riga.capacity() - prima);
+        std::ptrdiff_t r = 0;
+        int e = 0;
+        std::exception_ptr eccezione;
+        // Nothing may leave the operation; what the source throws is thrown
+        // again after it.
+        riga.resize_and_overwrite(prima + quanti, [&](char* p, std::size_t) noexcept {
+            try {
+                r = f.leggi(p + prima, quanti);
+                e = errno;
+            } catch (...) {
+                eccezione = std::current_exception();
+            }
+            return prima + (r > 0 ? static_cast<std::size_t>(r) : 0);
+        });
+        if (eccezione)
+            std::rethrow_exception(eccezione);
+        if (r == 0) {
+            finito = true;
+            return true;
+        }
+        if (r < 0) {
+            if (e != EINTR)
+                throw errore_lettura(e);
+            return false;
+        }
+        const char* nuovi = riga.data() + prima;
+        const auto* lf
+            = static_cast<const char*>(std::memchr(nuovi, '\n', static_cast<std::size_t>(r)));
+        if (lf == nullptr)
+            return false;
+        const auto dopo = static_cast<std::size_t>(nuovi + r - lf - 1);
+        std::memcpy(buf.get(), lf + 1, dopo);
+        inizio = 0;
+        fine = dopo;
+        riga.resize(static_cast<std::size_t>(lf - riga.data()));
+        togli_cr(riga);
+        return true;
     }
 
     // Filling a reservation of hundreds of MiB a 4 KiB page at a time costs

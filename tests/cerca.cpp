@@ -217,7 +217,7 @@ std::vector<std::string> parole_periodiche()
     for (const std::size_t k : {1U, 2U, 3U, 5U, 8U, 13U, 31U, 64U}) {
         r.push_back(ripeti("a", k));
         r.push_back(ripeti("a", k) + "b");
-        r.push_back("b" + ripeti("a", k));
+        r.push_back('b' + ripeti("a", k));
         r.push_back(ripeti("ab", k));
         r.push_back(ripeti("ab", k) + "a");
         r.push_back(ripeti("ab", k) + "b");

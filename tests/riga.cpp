@@ -16,6 +16,8 @@ namespace {
 
 constexpr std::size_t tutto = static_cast<std::size_t>(-1);
 
+struct guasto { };
+
 // Bytes handed out as a script says.
 class copione final : public fonte {
 public:
@@ -25,6 +27,7 @@ public:
     std::size_t soglia = tutto; // a request above it fails for lack of memory
     bool interrotta = false; // every other call fails with EINTR
     std::size_t rotta = tutto; // past these many bytes a read fails with EIO
+    std::size_t lancia = tutto; // past these many bytes a read throws guasto
     int senza_memoria = 0; // requests refused so far
     int errore = 0; // the errno of the last read that failed
 
@@ -38,6 +41,8 @@ public:
         }
         if (pos >= rotta)
             return fallisce(EIO);
+        if (pos >= lancia)
+            throw guasto();
         std::size_t k = dati.size() - pos;
         if (prossimo < pezzi.size())
             k = std::min(k, pezzi[prossimo++]);
@@ -48,9 +53,13 @@ public:
     }
 
     bool file = false; // a regular file, whose size the reader may know
+    long long di_piu = 0; // told beyond the truth: a file that shrinks, or grows if below 0
 
     bool console() override { return tty; }
-    long long rimanenti() override { return file ? static_cast<long long>(dati.size() - pos) : -1; }
+    long long rimanenti() override
+    {
+        return file ? std::max(static_cast<long long>(dati.size() - pos) + di_piu, 0LL) : -1;
+    }
 
 private:
     std::ptrdiff_t fallisce(int e)
@@ -233,6 +242,55 @@ void file_lunghi()
     c.file = true;
     c.rotta = 2 * b;
     controlla("file failing inside a long line", c, 1);
+
+    // A file whose size changes while it is read: the room kept for a line
+    // runs out, or is more than comes.
+    const auto bb = static_cast<long long>(b);
+    for (const std::string& testo : {dati, std::string(3 * b, 'x') + "\ny\n"}) {
+        for (const long long di_piu : {-3 * bb - 5, -bb, -1LL, 1LL, 5 * bb}) {
+            copione d;
+            d.dati = testo;
+            d.file = true;
+            d.di_piu = di_piu;
+            controlla("file of " + std::to_string(testo.size()) + " bytes told "
+                    + std::to_string(di_piu) + " beyond its size",
+                d);
+        }
+    }
+}
+
+// A long line of a file is read straight into its string after its first
+// block: its end, a CR before it, falls at the end of such a read, at its
+// start and inside it, and what follows the line is kept for the next.
+void fine_nelle_letture()
+{
+    const std::size_t b = lettore::blocco;
+    const std::string dati = std::string(b + 9, 'x') + "\r\ny\n" + std::string(b + 3, 'z');
+    for (std::size_t s = 1; s <= 14; ++s) {
+        copione c;
+        c.dati = dati;
+        c.file = true;
+        c.pezzi = {b, s};
+        controlla("long line, a read of " + std::to_string(s) + " after its first block", c);
+    }
+}
+
+// What the source throws comes out of the reader as it was, even from a
+// read straight into a string.
+void guasto_nella_fonte()
+{
+    copione c;
+    c.dati = std::string(3 * lettore::blocco, 'x') + "\n";
+    c.file = true;
+    c.pezzi = {lettore::blocco, lettore::blocco};
+    c.lancia = 2 * lettore::blocco;
+    lettore l(c);
+    std::string riga;
+    try {
+        l.leggi(riga);
+        sbaglia("source throwing inside a long line", "no exception");
+    } catch (const guasto&) {
+    }
 }
 
 } // namespace
@@ -244,6 +302,8 @@ int main()
     console_piccola();
     rifiuti_veri();
     file_lunghi();
+    fine_nelle_letture();
+    guasto_nella_fonte();
     if (errori != 0)
         return 1;
     std::cout << "the reader gives every line on every script\n";
