@@ -30,9 +30,12 @@ public:
     std::size_t lancia = tutto; // past these many bytes a read throws guasto
     int senza_memoria = 0; // requests refused so far
     int errore = 0; // the errno of the last read that failed
+    int dopo_la_fine = 0; // reads asked for after one gave the end
 
     std::ptrdiff_t leggi(char* dove, std::size_t quanti) override
     {
+        if (finita)
+            ++dopo_la_fine;
         if (interrotta && (chiamate++ % 2) == 0)
             return fallisce(EINTR);
         if (quanti > soglia) {
@@ -49,6 +52,7 @@ public:
         k = std::min({k, quanti, rotta - pos});
         dati.copy(dove, k, pos);
         pos += k;
+        finita = k == 0;
         return static_cast<std::ptrdiff_t>(k);
     }
 
@@ -69,6 +73,7 @@ private:
     }
 
     std::size_t pos = 0;
+    bool finita = false;
     std::size_t prossimo = 0;
     unsigned chiamate = 0;
 };
@@ -132,6 +137,9 @@ std::size_t controlla(const std::string& caso, copione& c, std::size_t fallisce_
             return l.richiesta();
         }
     }
+    // A terminal read again after the end would wait for one more line.
+    if (c.dopo_la_fine != 0)
+        sbaglia(caso, "read again after the end of the input");
     if (fallisce_a != tutto)
         sbaglia(caso, "no read error");
     return l.richiesta();
