@@ -293,11 +293,13 @@ void guasto_nella_fonte()
     c.pezzi = {lettore::blocco, lettore::blocco};
     c.lancia = 2 * lettore::blocco;
     lettore l(c);
-    std::string riga;
     try {
+        std::string riga;
         l.leggi(riga);
         sbaglia("source throwing inside a long line", "no exception");
     } catch (const guasto&) {
+    } catch (const errore_lettura&) {
+        sbaglia("source throwing inside a long line", "a read error in its place");
     }
 }
 
