@@ -206,7 +206,7 @@ private:
         if (static_cast<unsigned long long>(resto) > massimo)
             return false;
         try {
-            riga.reserve(riga.size() + static_cast<std::size_t>(resto));
+            riga.reserve(misura(riga.size() + static_cast<std::size_t>(resto), riga.max_size()));
             if (chiesti < lungo) {
                 buf.reset(new char[lungo]);
                 chiesti = lungo;
@@ -269,15 +269,42 @@ private:
     // Filling a reservation of hundreds of MiB a 4 KiB page at a time costs
     // the kernel more than the reading itself; on Linux 2 MiB pages, where
     // the system gives them, spare most of the faults. Only a hint.
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    static constexpr std::size_t grande = std::size_t {1} << 21;
+    // What malloc keeps before a block of its own mapping, at most.
+    static constexpr std::size_t testa = 64;
+    // Linux 6.1's MADV_COLLAPSE, which these headers may not name yet.
+    static constexpr int in_una_volta = 25;
+#endif
+
+    // The capacity to reserve for n bytes. Linux places a mapping of whole
+    // 2 MiB pages on a 2 MiB boundary, so a block rounded to fill its
+    // mapping has no end that must be left to 4 KiB pages.
+    static std::size_t misura(std::size_t n, std::size_t massimo)
+    {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        if (n >= grande && n < massimo - 2 * grande)
+            return (n + 1 + testa + grande - 1) / grande * grande - testa - 1;
+#else
+        (void)massimo;
+#endif
+        return n;
+    }
+
     static void pagine_grandi(std::string& riga)
     {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-        constexpr std::size_t grande = std::size_t {1} << 21;
+        if (riga.capacity() < grande)
+            return;
+        const auto pagina = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
         char* p = riga.data();
         const auto dentro = static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(p) % grande);
-        const std::size_t salto = dentro == 0 ? 0 : grande - dentro;
-        if (riga.capacity() >= salto + grande)
-            madvise(p + salto, (riga.capacity() - salto) / grande * grande, MADV_HUGEPAGE);
+        madvise(p - dentro % pagina, riga.capacity() + dentro % pagina, MADV_HUGEPAGE);
+        // malloc wrote its header before the advice, which the first 2 MiB
+        // page would then be filled without: made one page at once, where
+        // the block's mapping begins it.
+        if (dentro < pagina)
+            madvise(p - dentro, grande, in_una_volta);
 #else
         (void)riga;
 #endif

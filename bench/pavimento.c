@@ -12,12 +12,28 @@
 #include <unistd.h>
 
 #define GRANDE ((size_t)1 << 21)
+/* What malloc keeps before a block of its own mapping, at most. */
+#define TESTA 64
+/* Linux 6.1's MADV_COLLAPSE, which these headers may not name yet. */
+#define IN_UNA_VOLTA 25
+
+/* As contiene's reader: a block that fills its mapping, which Linux then
+   places on a 2 MiB boundary, advised from its first page, and its first
+   2 MiB page, where malloc wrote its header, made at once. */
+static size_t misura(size_t n)
+{
+    return n >= GRANDE ? (n + TESTA + GRANDE - 1) / GRANDE * GRANDE - TESTA : n;
+}
 
 static void pagine_grandi(char *p, size_t n)
 {
-    size_t salto = (GRANDE - (uintptr_t)p % GRANDE) % GRANDE;
-    if (n >= salto + GRANDE)
-        madvise(p + salto, (n - salto) / GRANDE * GRANDE, MADV_HUGEPAGE);
+    size_t pagina = (size_t)sysconf(_SC_PAGESIZE);
+    size_t dentro = (uintptr_t)p % GRANDE;
+    if (n < GRANDE)
+        return;
+    madvise(p - dentro % pagina, n + dentro % pagina, MADV_HUGEPAGE);
+    if (dentro < pagina)
+        madvise(p - dentro, GRANDE, IN_UNA_VOLTA);
 }
 
 int main(int argc, char **argv)
@@ -25,7 +41,7 @@ int main(int argc, char **argv)
     struct stat st;
     size_t cap = 1 << 16, len = 0;
     if (fstat(0, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        cap = (size_t)st.st_size + 1;
+        cap = misura((size_t)st.st_size + 1);
     char *buf = malloc(cap);
     if (!buf)
         return 1;
