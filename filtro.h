@@ -121,6 +121,18 @@ inline size_t fine_corsa(const unsigned char* x, size_t q, size_t m, std::uint64
             return q;
         q += 8;
     }
+#ifdef __SSE2__
+    // Where the build may take SSE2 for granted, 64 bytes a turn.
+    const __m128i c = _mm_set1_epi8(static_cast<char>(u & 0xFFU));
+    const auto uguali = [&](size_t k) {
+        return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x + k)), c);
+    };
+    while (q + 64 <= m
+        && _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(uguali(q), uguali(q + 16)),
+               _mm_and_si128(uguali(q + 32), uguali(q + 48))))
+            == 0xFFFF)
+        q += 64;
+#endif
     while (q + 32 <= m
         && ((otto_da(x + q) ^ u) | (otto_da(x + q + 8) ^ u) | (otto_da(x + q + 16) ^ u)
                | (otto_da(x + q + 24) ^ u))

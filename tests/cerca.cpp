@@ -391,7 +391,7 @@ void posti_delle_corse()
         std::string parola;
         const std::size_t m = 1 + s.sotto(300);
         while (parola.size() < m)
-            parola.append(1 + s.sotto(s.sotto(2) == 0 ? 9 : 80), "ab\0\xff"[s.sotto(4)]);
+            parola.append(1 + s.sotto(s.sotto(2) == 0 ? 9 : 200), "ab\0\xff"[s.sotto(4)]);
         parola.resize(m);
         const auto* x = reinterpret_cast<const unsigned char*>(parola.data());
         cerca_dettagli::posti p {};
