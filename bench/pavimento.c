@@ -17,15 +17,25 @@
 /* Linux 6.1's MADV_COLLAPSE, which these headers may not name yet. */
 #define IN_UNA_VOLTA 25
 
-/* As contiene's reader: a block that fills its mapping, which Linux then
-   places on a 2 MiB boundary, advised from its first page, and its first
-   2 MiB page, where malloc wrote its header, made at once. */
+/* The whole 2 MiB pages inside a block. */
+static void pagine_grandi(char *p, size_t n)
+{
+    size_t salto = (GRANDE - (uintptr_t)p % GRANDE) % GRANDE;
+    if (n >= salto + GRANDE)
+        madvise(p + salto, (n - salto) / GRANDE * GRANDE, MADV_HUGEPAGE);
+}
+
+/* As contiene's reader takes the room for a long line of a file: a block
+   that fills its mapping, which Linux then places on a 2 MiB boundary,
+   advised from its first page, and its first 2 MiB page, where malloc wrote
+   its header, made at once. A block that grows from a pipe keeps the advice
+   above, as the floor always took it. */
 static size_t misura(size_t n)
 {
     return n >= GRANDE ? (n + TESTA + GRANDE - 1) / GRANDE * GRANDE - TESTA : n;
 }
 
-static void pagine_grandi(char *p, size_t n)
+static void pagine_intere(char *p, size_t n)
 {
     size_t pagina = (size_t)sysconf(_SC_PAGESIZE);
     size_t dentro = (uintptr_t)p % GRANDE;
@@ -40,12 +50,14 @@ int main(int argc, char **argv)
 {
     struct stat st;
     size_t cap = 1 << 16, len = 0;
-    if (fstat(0, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    int file = fstat(0, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+    if (file)
         cap = misura((size_t)st.st_size + 1);
     char *buf = malloc(cap);
     if (!buf)
         return 1;
-    pagine_grandi(buf, cap);
+    if (file)
+        pagine_intere(buf, cap);
     for (;;) {
         if (len == cap) {
             cap *= 2;
