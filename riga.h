@@ -206,7 +206,7 @@ private:
         if (static_cast<unsigned long long>(resto) > massimo)
             return false;
         try {
-            riga.reserve(misura(riga.size() + static_cast<std::size_t>(resto), riga.max_size()));
+            riga.reserve(arrotonda(riga.size() + static_cast<std::size_t>(resto), riga.max_size()));
             if (chiesti < lungo) {
                 buf.reset(new char[lungo]);
                 chiesti = lungo;
@@ -280,7 +280,7 @@ private:
     // The capacity to reserve for n bytes. Linux places a mapping of whole
     // 2 MiB pages on a 2 MiB boundary, so a block rounded to fill its
     // mapping has no end that must be left to 4 KiB pages.
-    static std::size_t misura(std::size_t n, std::size_t massimo)
+    static std::size_t arrotonda(std::size_t n, std::size_t massimo)
     {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
         if (n >= grande && n < massimo - 2 * grande)

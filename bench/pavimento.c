@@ -30,7 +30,7 @@ static void pagine_grandi(char *p, size_t n)
    advised from its first page, and its first 2 MiB page, where malloc wrote
    its header, made at once. A block that grows from a pipe keeps the advice
    above, as the floor always took it. */
-static size_t misura(size_t n)
+static size_t arrotonda(size_t n)
 {
     return n >= GRANDE ? (n + TESTA + GRANDE - 1) / GRANDE * GRANDE - TESTA : n;
 }
@@ -52,7 +52,7 @@ int main(int argc, char **argv)
     size_t cap = 1 << 16, len = 0;
     int file = fstat(0, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
     if (file)
-        cap = misura((size_t)st.st_size + 1);
+        cap = arrotonda((size_t)st.st_size + 1);
     char *buf = malloc(cap);
     if (!buf)
         return 1;
