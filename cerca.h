@@ -343,6 +343,7 @@ inline bool ferma(const unsigned char* t, size_t& j, size_t ultima, studio& w, c
 {
     if (w.m > salti::massimo && !regge(t, j, f)) {
         ++j;
+        noto = 0;
         return false;
     }
     return prova(t, j, ultima, w, noto, c, true);

@@ -591,9 +591,194 @@ void copie_vicine()
     }
 }
 
+// A periodic word of 256 bytes, A B A with A = " z" + "a" * 10, over a text
+// where its right part keeps agreeing a period further on: the windows
+// that the skips stop at there fail the filter's bytes, and what a step of
+// Two-Way knew of the window before must not be taken for theirs.
+void dopo_i_salti()
+{
+    const std::string a = " z" + std::string(10, 'a');
+    const std::string b
+        = std::string(160, 'b') + '`' + std::string(25, 'b') + '^' + std::string(45, 'b');
+    const std::string parola = a + b + a;
+    const std::string testo = std::string(600, 'a') + ripeti("aa`^a", 300)
+        + ripeti("^`bbaaaaa", 600) + 'Z' + parola.substr(1) + 'Z' + parola.substr(12);
+    ai_bordi(testo, parola);
+    ai_bordi(testo + parola, parola);
+}
+
+// Of each prefix of x, the longest proper border: what Knuth, Morris and
+// Pratt shift by.
+std::vector<std::size_t> bordi(std::string_view x)
+{
+    std::vector<std::size_t> b(x.size() + 1, 0);
+    for (std::size_t i = 1, k = 0; i < x.size(); ++i) {
+        while (k > 0 && x[i] != x[k])
+            k = b[k];
+        k += x[i] == x[k] ? 1 : 0;
+        b[i + 1] = k;
+    }
+    return b;
+}
+
+// The first occurrence by Knuth, Morris and Pratt: linear on any input,
+// where find is quadratic on the periodic texts below.
+std::size_t kmp(std::string_view t, std::string_view x)
+{
+    if (x.empty())
+        return 0;
+    const std::vector<std::size_t> b = bordi(x);
+    for (std::size_t i = 0, k = 0; i < t.size(); ++i) {
+        while (k > 0 && t[i] != x[k])
+            k = b[k];
+        k += t[i] == x[k] ? 1 : 0;
+        if (k == x.size())
+            return i + 1 - k;
+    }
+    return std::string_view::npos;
+}
+
+// A word of one of the shapes that make the search change its ways: over
+// two, four or 27 letters or any byte, a unit repeated with a tail (periodic),
+// A B A as above, or runs of one byte about another.
+std::string parola_a_caso(sequenza& s)
+{
+    static const std::size_t lunghezze[] = {2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64,
+        100, 255, 256, 257, 300, 1000, 4095, 4096, 4097, 6000};
+    static const std::string_view alfabeti[]
+        = {"ab", "ACGT", "abcdefghijklmnopqrstuvwxyz ", std::string_view("\0\x80\xff a", 5)};
+    const std::size_t m = lunghezze[s.sotto(std::size(lunghezze))];
+    const std::string_view alfabeto = alfabeti[s.sotto(std::size(alfabeti))];
+    const auto lettere = [&](std::size_t n) {
+        std::string r(n, ' ');
+        for (char& c : r)
+            c = alfabeto[s.sotto(alfabeto.size())];
+        return r;
+    };
+    std::string r;
+    switch (s.sotto(4)) {
+    case 0:
+        r = lettere(m);
+        break;
+    case 1: {
+        const std::string unita = lettere(1 + s.sotto(std::min<std::size_t>(m, 40)));
+        while (r.size() < m)
+            r += unita;
+        break;
+    }
+    case 2: {
+        // A B A, A ending in a run of one byte.
+        const std::size_t k = 1 + m / 40;
+        const std::string a = lettere(k) + std::string(k, alfabeto[s.sotto(alfabeto.size())]);
+        r = a + lettere(m > 2 * a.size() ? m - 2 * a.size() : 0) + a;
+        break;
+    }
+    default:
+        r = std::string(m / 2, alfabeto[0]) + alfabeto[1] + std::string(m, alfabeto[0]);
+    }
+    r.resize(m);
+    return r;
+}
+
+// A text of n bytes or more, made of pieces that steer the search, one
+// after another at random: prose, a run of one of the word's bytes, a
+// stretch of the word's period or of a piece of it, near copies of the word
+// each with a byte changed, the word with its first or last byte changed,
+// such a copy overlapped by the word, two of the word's bytes at their
+// distance every few bytes, and the word itself.
+std::string testo_a_pezzi(const std::string& x, std::size_t n, sequenza& s)
+{
+    const std::string_view prosa = "abcdefghijklmnopqrstuvwxyz  \n=";
+    const std::size_t m = x.size();
+    const std::size_t periodo = m - bordi(x).back();
+    std::string r;
+    while (r.size() < n) {
+        const std::size_t lungo = 1 + s.sotto(s.sotto(4) == 0 ? 70000 : 3000);
+        switch (s.sotto(9)) {
+        case 0:
+            for (std::size_t i = 0; i < lungo; ++i)
+                r += prosa[s.sotto(prosa.size())];
+            break;
+        case 1:
+            r.append(lungo, x[s.sotto(m)]);
+            break;
+        case 2: {
+            // The word's period, or a piece of the word, over and over,
+            // from a place within it.
+            const std::size_t da = s.sotto(m);
+            const std::string unita = s.sotto(2) == 0
+                ? x.substr(0, periodo)
+                : x.substr(da, 1 + s.sotto(std::min<std::size_t>(m - da, 300)));
+            for (std::size_t i = s.sotto(unita.size()); i < lungo; ++i)
+                r += unita[i % unita.size()];
+            break;
+        }
+        case 3:
+            for (std::size_t k = 0; k < 1 + lungo / m && r.size() < n + m; ++k) {
+                std::string c = x;
+                c[s.sotto(m)] ^= static_cast<char>(1 + s.sotto(255));
+                r += c;
+            }
+            break;
+        case 4:
+        case 5: {
+            // The word with its first or last byte changed.
+            std::string c = x;
+            c[s.sotto(2) == 0 ? 0 : m - 1] ^= static_cast<char>(1 + s.sotto(255));
+            r += c;
+            break;
+        }
+        case 6: {
+            // The word with its first byte changed, then all of it but a
+            // few bytes of its start: windows that agree with it for most
+            // of its length, a little apart.
+            const std::size_t k = 1 + s.sotto(1 + m / 16);
+            std::string c = x;
+            c[0] ^= static_cast<char>(1 + s.sotto(255));
+            r += c + x.substr(std::min(k, m - 1));
+            break;
+        }
+        case 7: {
+            // Two of the word's bytes as far apart as there, every few
+            // bytes, in a run of a third: one window in so many agrees with
+            // the word at those two places.
+            const std::size_t p = 2 + s.sotto(9);
+            const std::size_t a = s.sotto(m);
+            const std::size_t b = s.sotto(m);
+            std::string unita(p, x[s.sotto(m)]);
+            unita[a % p] = x[a];
+            unita[b % p] = x[b];
+            for (std::size_t i = 0; i < lungo; ++i)
+                r += unita[(i + a) % p];
+            break;
+        }
+        default:
+            r += x;
+        }
+    }
+    return r;
+}
+
+// Random words of every shape, studied and not, over texts of such pieces,
+// each against a linear reference and at the edges of unreadable pages.
+void a_pezzi(int quanti)
+{
+    sequenza s;
+    for (int k = 0; k < quanti; ++k) {
+        const std::string parola = parola_a_caso(s);
+        const std::size_t n = parola.size() + s.sotto(s.sotto(3) == 0 ? 300000 : 20000);
+        const std::string testo = testo_a_pezzi(parola, n, s).substr(0, n);
+        const std::size_t voluto = kmp(testo, parola);
+        const std::string_view x = per_la_parola.in_fondo(parola);
+        confronta_qui(per_il_testo.in_fondo(testo), x, voluto, "pieces, unreadable after");
+        confronta_qui(per_il_testo.in_cima(testo), per_la_parola.in_cima(parola), voluto,
+            "pieces, unreadable before");
+    }
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     esaustivo("abc", 9, 6);
     esaustivo(std::string_view("\0\x80\xff", 3), 7, 4);
@@ -606,6 +791,9 @@ int main()
     cambi();
     ritorni();
     copie_vicine();
+    dopo_i_salti();
+    // More texts of pieces than the usual run's: cerca_test N.
+    a_pezzi(argc > 1 ? std::atoi(argv[1]) : 400);
     std::cout << confronti << " searches agree with std::string_view::find\n";
     return 0;
 }
