@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "filtro.h"
 
@@ -144,317 +145,344 @@ inline studio studia(const unsigned char* x, size_t m)
 // One step of Two-Way at window j, noto bytes at its start known to match
 // and the right part known to match up to da: true on a match; otherwise j
 // and noto move on to the next window that can hold the word, j past ultima
-// when there is none. Every caller steps only at a window that fits in the
-// text: past ultima the word's bytes would be compared with what follows it.
+// when there is none. letti grows by the bytes compared. Every caller steps
+// only at a window that fits in the text: past ultima the word's bytes
+// would be compared with what follows it.
 inline bool passo_due_vie(const unsigned char* t, size_t& j, [[maybe_unused]] size_t ultima,
-    size_t& noto, const studio& s, size_t da)
+    size_t& noto, const studio& s, size_t da, size_t& letti)
 {
     assert(j <= ultima);
     const size_t i = diversa_da(s.x, s.m, t + j, da);
+    letti += i - da + 1;
     if (i < s.m) {
         j += i - s.l + 1;
         noto = 0;
         return false;
     }
-    if (diversa_fino(s.x, s.l, t + j, noto) <= noto)
+    const size_t k = diversa_fino(s.x, s.l, t + j, noto);
+    letti += s.l - k + 1;
+    if (k <= noto)
         return true;
     j += s.passo;
     noto = s.periodica ? s.m - s.passo : 0;
     return false;
 }
 
-// Two-Way alone over the windows from j to fino: true with the answer in j,
-// else false with j the first window after fino that can hold the word.
-// Where the first byte it reads differs, the next window that can match
-// has that byte, which memchr finds fast.
-inline bool due_vie(const unsigned char* t, size_t& j, size_t fino, const studio& s, size_t noto)
+// What the ways spend, in units of about a cycle, a quarter of a
+// nanosecond, as fitted to their times on this project's bench texts: a
+// window scanned by the filter, an eighth, a seventh or a third of a unit
+// as it tests two, four or eight bytes (at the pace of memory); a window it
+// lets through, some 44, most of it the branches that the processor
+// mispredicts there; a window that the skips stop at, a couple, since
+// their stops come as foreseeably as their probes; two bytes compared,
+// one; a probe of the skips, 22 where it waits on the probe before, 5
+// where q bytes the word lacks move it on by a constant that the
+// processor foresees; a step of Two-Way, 29, as it waits on its compare,
+// and its bytes compared and passed over by memchr, two fifths and an
+// eighth of a unit each.
+constexpr size_t finestre_a_unita[3] = {8, 7, 3};
+constexpr size_t passata_costa = 44;
+constexpr size_t fermata_costa = 2;
+constexpr size_t confronti_a_unita = 2;
+constexpr size_t sonda_costa = 22;
+constexpr size_t salto_costa = 5;
+constexpr size_t passo_costa = 29;
+constexpr size_t memchr_a_unita = 8;
+
+// Two-Way alone over the windows from j to fino, until it has spent
+// budget: true with the answer in j, else false with j the first window
+// that can hold the word, past fino where it is done. Where the first byte
+// it reads differs, the next window that can match has that byte, which
+// memchr finds fast.
+inline bool due_vie(
+    const unsigned char* t, size_t& j, size_t fino, const studio& s, size_t& spesa, size_t budget)
 {
     const size_t l = s.l;
     const unsigned char a = s.x[l];
-    while (j <= fino) {
+    size_t noto = 0;
+    size_t letti = 0;
+    while (j <= fino && spesa < budget) {
+        spesa += passo_costa;
         if (noto == 0 && t[j + l] != a) {
             if (j == fino || t[j + 1 + l] == a) {
                 ++j;
                 continue;
             }
             const void* q = std::memchr(t + j + 1 + l, a, fino - j);
-            if (q == nullptr) {
-                j = fino + 1;
-                return false;
-            }
-            j = static_cast<size_t>(static_cast<const unsigned char*>(q) - t) - l;
-        } else if (passo_due_vie(t, j, fino, noto, s, noto == 0 ? l + 1 : std::max(l, noto))) {
-            return true;
+            const size_t k = q == nullptr
+                ? fino + 1
+                : static_cast<size_t>(static_cast<const unsigned char*>(q) - t) - l;
+            spesa += (k - j) / memchr_a_unita;
+            j = k;
+        } else {
+            letti = 0;
+            const bool trovata
+                = passo_due_vie(t, j, fino, noto, s, noto == 0 ? l + 1 : std::max(l, noto), letti);
+            spesa += letti * 2 / 5;
+            if (trovata)
+                return true;
         }
     }
     return false;
 }
 
-// The plain comparisons of a word not studied yet, since a try began at
-// partenza: they may read its length and a byte for each byte moved on.
+// The plain comparisons of a word not studied yet, since the search began
+// at partenza: they may read its length and a byte for each byte moved on.
 struct conto {
     size_t partenza;
     size_t letti;
 };
 
-// Window j, as far as it is known to hold the word or not: true where it
-// does; otherwise j moves on to the next window that can, past ultima where
-// there is none. A word of up to 255 bytes not studied yet, or always with
-// in_pieno, is compared in full; a longer one plainly within the reads that
-// c allows, and past them it is studied; a studied one by a step of
-// Two-Way.
-inline bool prova(const unsigned char* t, size_t& j, size_t ultima, studio& w, size_t& noto,
-    conto& c, bool in_pieno)
+// A word of up to corta bytes is compared in full with a window that a way
+// stops at: a few loads, and no branch on where the window differs, which
+// is mostly at random and so mostly mispredicted.
+constexpr size_t corta = 64;
+
+// The filter as it goes deeper within a block: the bytes it tests, two,
+// four or eight, each set chosen by the windows that the one before let
+// through; how far the last windows let through before it went deeper
+// spread, and whether it went back, where going deeper did not halve the
+// windows let through, to stay.
+struct profondita {
+    filtro f[3];
+    size_t livello;
+    size_t passate; // windows let through since da
+    size_t da;
+    size_t prima;
+    bool fermo;
+    static constexpr size_t ogni = 16;
+    size_t visti[ogni]; // the last windows let through
+};
+
+// What the ways share over one search of the word in the text.
+struct ricerca {
+    const unsigned char* t;
+    size_t ultima;
+    via v;
+    studio w; // studied once Two-Way is needed
+    conto c;
+    const salti* s; // none for a word too short to skip by
+    filtro sparsi; // eight bytes spread over the word
+    profondita p;
+};
+
+// Window j, where a way stops: true where it holds the word; otherwise j
+// moves on to the next window that can. A long word is tested by the
+// deepest filter's bytes first, then compared plainly while those reads
+// stay within the word's length and the bytes moved on since the start;
+// past that it is studied, and a step of Two-Way tests the window.
+inline bool vaglia(ricerca& r, size_t& j, size_t& spesa)
 {
-    if (w.m <= salti::massimo && (in_pieno || !w.fatto)) {
-        if (uguale_corta(w.x, w.m, t + j))
+    spesa += fermata_costa;
+    const size_t m = r.w.m;
+    if (m <= corta) {
+        spesa += m / confronti_a_unita;
+        if (uguale_corta(r.w.x, m, r.t + j))
             return true;
         ++j;
         return false;
     }
-    if (!w.fatto) {
-        const size_t resto = std::min(w.m, w.m + (j - c.partenza) - c.letti);
-        const size_t i = diversa_da(w.x, resto, t + j, 0);
-        if (i == w.m)
+    if (!regge(r.t, j, r.sparsi)) {
+        ++j;
+        return false;
+    }
+    if (!r.w.fatto) {
+        const size_t resto = std::min(m, m + (j - r.c.partenza) - r.c.letti);
+        const size_t i = diversa_da(r.w.x, resto, r.t + j, 0);
+        spesa += i / confronti_a_unita;
+        if (i == m)
             return true;
         if (i < resto) {
-            c.letti += i + 1;
+            r.c.letti += i + 1;
             ++j;
             return false;
         }
-        w = studia(w.x, w.m);
-        noto = 0;
+        r.w = studia(r.w.x, m);
     }
-    return passo_due_vie(t, j, ultima, noto, w, std::max(w.l, noto));
+    size_t noto = 0;
+    size_t letti = 0;
+    const bool trovata = passo_due_vie(r.t, j, r.ultima, noto, r.w, r.w.l, letti);
+    spesa += letti / confronti_a_unita;
+    return trovata;
 }
 
-// The filter as it goes deeper: the one before, and how far the search
-// moved on over its last giro windows let through; fermo once it went back.
-struct profondita {
-    filtro f;
-    filtro prima;
-    size_t avanti_prima;
-    bool fermo;
-    // The last windows let through, from which going deeper picks its bytes.
-    static constexpr size_t memoria = 8;
-    size_t visti[memoria];
-    size_t quanti_visti;
+// How a way's turn ended.
+enum class esito {
+    trovata, // the word is at j
+    finita, // j is past the block's last window
+    spesa, // the budget is spent
 };
 
-// The bytes a window must be moved on by for a way of skipping windows to
-// pay for the window it comes to, as the filter's stock-taking below and
-// the skips' have it.
-constexpr size_t lontano = 2048;
-
-// After giro windows let through over avanti bytes, of which the filter
-// skipped saltati: whether the filter pays, going deeper or back first
-// where that is due.
-inline bool rivedi(const unsigned char* t, profondita& p, const studio& w, size_t giro,
-    size_t avanti, size_t saltati)
+// Of the filter in a block, where it has let through its sixteen windows
+// more: whether to go deeper, or back.
+inline void rivedi(ricerca& r, size_t j)
 {
-    const bool poco = 4 * saltati < 3 * avanti;
-    if (!p.fermo && p.f.quanti > p.prima.quanti && avanti < 2 * p.avanti_prima) {
-        p.f = p.prima;
+    profondita& p = r.p;
+    const size_t sparse = j - p.da;
+    if (!p.fermo && p.livello > 0 && sparse < 2 * p.prima) {
+        --p.livello;
         p.fermo = true;
-        return true;
+    } else if (!p.fermo && p.livello < 2 && sparse < profondita::ogni * 2048) {
+        // Eight bytes are all of a short word's.
+        p.f[p.livello + 1] = p.livello == 1 && r.w.m <= 8
+            ? intera(r.w.x, r.w.m)
+            : approfondisci(r.w.x, r.w.m, p.f[p.livello], r.t, p.visti, profondita::ogni);
+        ++p.livello;
+        p.prima = sparse;
     }
-    if (!p.fermo && p.f.quanti < filtro::massimo && 2 * p.f.quanti <= w.m) {
-        if (poco || avanti < giro * lontano) {
-            p.prima = p.f;
-            p.avanti_prima = avanti;
-            p.f = approfondisci(
-                w.x, w.m, p.f, t, p.visti, std::min(p.quanti_visti, profondita::memoria));
-        }
-        return true;
-    }
-    return !poco && avanti >= giro * 32;
+    p.passate = 0;
+    p.da = j;
 }
 
-// Two-Way behind the filter f from window j on, testing windows the way v
-// says: true with the answer in j (npos where there is none) once it is
-// known; false where even the deepest filter does not pay, j and noto then
-// being where Two-Way alone goes on, j at most ultima.
-//
-// The filter pays while the windows that it lets through are few and it
-// does most of the moving on. A window let through costs some hundred
-// cycles, the scan of a window a tenth of one for each byte tested, and
-// Two-Way alone a cycle or two a byte; so over each run of giro windows let
-// through, the search must have moved on 2,048 bytes a window, and the
-// filter skipped 3 bytes in 4, for the filter to stay as it is; at its
-// deepest, 32 bytes a window and the same share skipped for it to stay at
-// all.
-//
-// A word not studied yet is compared plainly with the windows let through:
-// one of at most 255 bytes in full, which has no branch on where a window
-// differs, mostly at random and so mostly mispredicted; a longer one from
-// its first byte, while all those reads stay within its length and the
-// bytes moved on since. A word found at the first window that can hold it,
-// or let through seldom, then costs no study. Past that the word is
-// studied, and Two-Way goes on from the window where the reads stopped.
-//
-// Where going deeper did not halve the windows let through, the filter
-// goes back to the bytes it had, whose scan costs less, and stays there.
-inline bool filtrata(const unsigned char* t, size_t& j, size_t ultima, studio& w, filtro f, via v,
-    size_t& noto, size_t& pagato)
+// The filter from window j to fino, the windows it lets through tested in
+// the scan's own loop, a short word's there and a long one's by vaglia,
+// until it has spent budget. Where its sixteen windows let through came
+// within 32 Ki windows, a window let through costing some hundred cycles
+// and the scan of a window with more bytes a tenth of a cycle more, it
+// goes deeper.
+inline esito col_filtro(ricerca& r, size_t& j, size_t fino, size_t budget, size_t& spesa)
 {
-    constexpr size_t giro = 256;
-    size_t esaminate = 0;
-    size_t da = j;
-    size_t saltati = 0;
-    conto c {j, 0};
-    noto = 0; // bytes at the start of window j known to match
-    blocco b {0, 0, 0};
-    profondita p {f, f, 0, false, {}, 0};
-    // The window handed over has not been through the filter: a long word
-    // compared plainly there could read most of its length for nothing.
-    for (;;) {
-        const size_t k = prossima(v, t, j, ultima, p.f, b);
-        if (k > ultima) {
-            j = std::string_view::npos;
-            return true;
+    const size_t m = r.w.m;
+    profondita& p = r.p;
+    bool trovata = false;
+    while (spesa < budget && j <= fino) {
+        const size_t livello = p.livello;
+        const auto esamina = [&](const blocco& b) {
+            spesa += (b.fine - j) / finestre_a_unita[livello];
+            size_t k = b.base + primo_bit(b.maschera);
+            for (;;) {
+                p.visti[p.passate] = k;
+                if (m <= corta) {
+                    spesa += passata_costa + m / confronti_a_unita;
+                    if (uguale_corta(r.w.x, m, r.t + k)) {
+                        j = k;
+                        return trovata = true;
+                    }
+                    ++k;
+                } else if (spesa += passata_costa; vaglia(r, k, spesa)) {
+                    j = k;
+                    return trovata = true;
+                }
+                if (++p.passate == profondita::ogni)
+                    rivedi(r, k);
+                const size_t resto = k - b.base >= 64 ? 0 : b.maschera >> (k - b.base);
+                if (resto == 0 || spesa >= budget || p.livello != livello)
+                    break;
+                k += primo_bit(resto);
+            }
+            // The scan goes on from k, which a step of Two-Way may have moved
+            // past the block.
+            j = std::max(k, b.fine);
+            if (k < b.fine && b.maschera >> (k - b.base) != 0)
+                j = k;
+            return spesa >= budget || p.livello != livello || j != b.fine || j > fino;
+        };
+        const blocco b = scandisci(r.v, r.t, j, fino, p.f[livello], r.ultima, esamina);
+        if (trovata)
+            break;
+        if (b.maschera == 0) {
+            spesa += (b.base - j) / finestre_a_unita[livello];
+            j = b.base;
         }
-        if (k != j) {
-            saltati += k - j;
-            pagato += k - j >= lontano ? k - j : 0;
-            j = k;
-            noto = 0;
-        }
-        if (esaminate == giro) {
-            const size_t quanti = p.f.quanti;
-            if (!rivedi(t, p, w, giro, j - da, saltati))
-                return false;
-            if (p.f.quanti != quanti)
-                b = {0, 0, 0};
-            esaminate = 0;
-            saltati = 0;
-            da = j;
-        }
-        p.visti[p.quanti_visti++ % profondita::memoria] = j;
-        if (prova(t, j, ultima, w, noto, c, false))
-            return true;
-        ++esaminate;
     }
+    return trovata ? esito::trovata : j > fino ? esito::finita : esito::spesa;
 }
 
-// Window j, where the skips stop: true where it holds the word; otherwise
-// j moves on. A long word's window is first tested by the filter's bytes.
-inline bool ferma(const unsigned char* t, size_t& j, size_t ultima, studio& w, const filtro& f,
-    size_t& noto, conto& c)
+// The skips from window j to fino, the windows they stop at tested by
+// vaglia, until they have spent budget.
+inline esito coi_salti(ricerca& r, size_t& j, size_t fino, size_t budget, size_t& spesa)
 {
-    if (w.m > salti::massimo && !regge(t, j, f)) {
-        ++j;
-        noto = 0;
-        return false;
-    }
-    return prova(t, j, ultima, w, noto, c, true);
-}
-
-// The bytes of a move of the skips that, with the probes it took, would
-// pass their stock-taking below on its own; else 0.
-inline size_t da_sola(size_t mossa, size_t sonde, size_t soglia, size_t a_finestra)
-{
-    return mossa >= a_finestra && mossa >= soglia * sonde ? mossa : 0;
-}
-
-// The skips of s from window j on: a word of up to 255 bytes compared in
-// full with each window they stop at, with no branch on where it differs;
-// a longer one tested by the filter f's bytes there, then compared plainly
-// as filtrata does, then by Two-Way. True with the answer in j once it is
-// known, false where the skips are too short to pay or j has
-// passed fino, j then being the window, at most ultima, from which the next
-// way goes on. A probe that does not find q bytes the word lacks waits for
-// the one before it, a dozen cycles, in which the filter tests some hundred
-// windows: so ahead of the filter the skips pay while they move on 1,024
-// bytes a probe so counted, and 2,048 a window they stop at, as the filter
-// does. A word of few letters, for which q is 4 or more, has no byte that
-// is rare in a text of its letters, through which the filter lets many
-// windows: there 128 bytes a counted probe are enough (on random a/b text
-// they move on some 250 at half the filter's cost). Where the filter has
-// not paid either (dopo), the skips need only be ahead of Two-Way alone, a
-// few cycles a byte: 8 bytes a counted probe and 16 a window, as on copies
-// of the word, each with a byte changed, side by side.
-inline bool saltata(const unsigned char* t, size_t& j, size_t ultima, size_t fino, studio& w,
-    const salti& s, const filtro& f, bool dopo, size_t& pagato)
-{
-    constexpr size_t budget = 4096;
-    constexpr size_t giro = 256;
-    const size_t soglia = dopo ? 8 : s.q >= 4 ? 128 : 1024; // bytes a counted probe
-    const size_t a_finestra = dopo ? 16 : lontano;
-    size_t sonde = 0;
-    size_t esaminate = 0;
-    size_t da = j;
-    conto c {j, 0};
-    size_t noto = 0; // bytes at the start of window j known to match
-    for (;;) {
-        const size_t prima = sonde;
-        const size_t k = scorri_salti(t, j, ultima, s, sonde, budget);
-        if (k > ultima) {
-            j = std::string_view::npos;
-            return true;
-        }
-        if (k != j) {
-            pagato += da_sola(k - j, sonde - prima, soglia, a_finestra);
-            j = k;
-            noto = 0;
-        }
+    while (spesa < budget) {
+        size_t sonde = 0;
+        const size_t da = j;
+        j = scorri_salti(r.t, j, fino, *r.s, sonde, (budget - spesa) / sonda_costa + 1);
+        spesa += sonda_costa * sonde + salto_costa * ((j - da) / r.s->tutto);
         if (j > fino)
-            return false;
-        const bool fermo = sonde >= budget;
-        if (!fermo && ferma(t, j, ultima, w, f, noto, c))
-            return true;
-        // Past fino, or past the text with nothing left to hand over: the
-        // next turn says which.
-        if (j > fino)
-            continue;
-        if (fermo || ++esaminate == giro) {
-            if (j - da < soglia * sonde || j - da < a_finestra * esaminate)
-                return false;
-            sonde = 0;
-            esaminate = 0;
-            da = j;
-        }
+            return esito::finita;
+        if (spesa >= budget)
+            break;
+        if (vaglia(r, j, spesa))
+            return esito::trovata;
     }
+    return j > fino ? esito::finita : esito::spesa;
 }
 
-// From window j on, the skips of s (where the word has them), then the
-// filter f, then over a stretch the skips held to less, then Two-Way alone,
-// and again, each handing over where the one before it stopped paying: a
-// text that opens otherwise than it goes on gets the fast ways back. The
-// first stretch is 4 KiB, or the word's length if longer. It is back at
-// that length after a try over which the skips or the filter paid for as
-// far, so that a text which only now and then holds what they cannot pass
-// over keeps Two-Way alone for little more than that; after any other try
-// it doubles, so that a text they never pass over pays for few tries.
-inline size_t alterna(const unsigned char* t, size_t j, size_t ultima, studio w, const salti* s,
-    const filtro& f, via v)
+// Two-Way alone from window j to fino, until it has spent budget.
+inline esito a_due_vie(ricerca& r, size_t& j, size_t fino, size_t budget, size_t& spesa)
 {
-    constexpr size_t npos = std::string_view::npos;
-    const size_t primo = std::max<size_t>(4096, w.m);
-    size_t tratto = primo;
-    for (;;) {
-        size_t pagato = 0; // bytes moved on by skips that paid on their own
-        if (s != nullptr && saltata(t, j, ultima, ultima, w, *s, f, false, pagato))
-            return j;
-        size_t noto = 0;
-        if (filtrata(t, j, ultima, w, f, v, noto, pagato))
-            return j;
-        if (pagato >= primo)
-            tratto = primo;
-        if (!w.fatto)
-            w = studia(w.x, w.m);
-        const size_t fino = ultima - j > tratto ? j + tratto : ultima;
-        if (s != nullptr) {
-            if (saltata(t, j, ultima, fino, w, *s, f, true, pagato))
-                return j;
-            noto = 0;
+    if (!r.w.fatto)
+        r.w = studia(r.w.x, r.w.m);
+    if (due_vie(r.t, j, fino, r.w, spesa, budget))
+        return esito::trovata;
+    return j > fino ? esito::finita : esito::spesa;
+}
+
+using modo = esito (*)(ricerca&, size_t&, size_t, size_t, size_t&);
+
+// The most bytes a way can move on a unit spent: the filter scanning two
+// bytes a window, the skips moving on past q bytes that the word lacks
+// every probe, Two-Way passing over bytes with memchr.
+inline size_t resa_massima(const ricerca& r, size_t k)
+{
+    return k == 0 ? finestre_a_unita[0] : k == 1 ? r.s->tutto / salto_costa : memchr_a_unita;
+}
+
+// The windows of the text in blocks of lungo, each searched the same way
+// whatever came before it: the ways take turns, each going on from where
+// the one before stopped, the one that moved on fastest in the turns
+// before leading, with a turn of capo units, the others a turn of altro
+// each. A way that could not move on as fast as the fastest of the turn so
+// far, at its best, does not take its turn; nor does Two-Way while the
+// word is not studied, unless the others are slower than it can be. At the
+// start of a block the leader is the filter, or for a word so long that
+// the skips pass over more than the filter scans for the same units, the
+// skips. The answer, or npos.
+inline size_t a_blocchi(ricerca& r, size_t lungo)
+{
+    constexpr size_t capo = 16384;
+    constexpr size_t altro = 1024;
+    const modo vie[3] = {col_filtro, coi_salti, a_due_vie};
+    size_t j = 0;
+    while (j <= r.ultima) {
+        const size_t fino = std::min(r.ultima, j - j % lungo + lungo - 1);
+        r.p.livello = 0;
+        r.p.passate = 0;
+        r.p.da = j;
+        r.p.fermo = false;
+        size_t primo = r.s != nullptr && r.w.m >= 256 ? 1 : 0;
+        esito e = esito::spesa;
+        while (e == esito::spesa) {
+            // What the fastest of this round moved on and spent.
+            size_t avanti = 0;
+            size_t spesa = 1;
+            size_t prossimo = primo;
+            // The leader, then the others from the cheapest on.
+            size_t ordine[3] = {primo, 0, 0};
+            for (size_t k = 0, n = 1; k < 3; ++k)
+                if (k != primo)
+                    ordine[n++] = k;
+            for (size_t n = 0; n < 3 && e == esito::spesa; ++n) {
+                const size_t k = ordine[n];
+                if (n > 0
+                    && ((k == 1 && r.s == nullptr) || resa_massima(r, k) * spesa <= avanti
+                        || (k == 2 && !r.w.fatto && r.w.m > corta && spesa <= avanti)))
+                    continue;
+                const size_t da = j;
+                size_t s = 0;
+                e = vie[k](r, j, fino, n == 0 ? capo : altro, s);
+                s = std::max<size_t>(s, 1);
+                if (n == 0 || (j - da) * spesa > avanti * s) {
+                    avanti = j - da;
+                    spesa = s;
+                    prossimo = k;
+                }
+            }
+            primo = prossimo;
         }
-        if (due_vie(t, j, fino, w, noto))
+        if (e == esito::trovata)
             return j;
-        if (j > ultima)
-            return npos;
-        if (tratto <= ultima)
-            tratto *= 2;
     }
+    return std::string_view::npos;
 }
 
 } // namespace cerca_dettagli
@@ -462,55 +490,55 @@ inline size_t alterna(const unsigned char* t, size_t j, size_t ultima, studio w,
 // Position of the first occurrence of parola in testo, or npos; an empty word
 // occurs at 0. The same answer as std::string_view::find.
 //
-// In front of Two-Way, the skips by runs of q bytes of a word of 32 bytes
-// or more, while they move on far enough; then the filter, which skips
-// windows whose bytes at a few offsets differ from the word's, which is
-// what makes ordinary text fast; no occurrence is among them. Where the
-// filter lets too many windows through, it tests more of the word's bytes,
-// two, then four, then eight; where even that does not pay, the text is
-// too much like the word, and for a stretch Two-Way goes on alone, or
-// behind the skips where they still move on further than it would, after
-// which the skips and the filter try again. The windows that the skips
-// stop at and the filter lets through are compared plainly while the word
-// is not studied, which it is only once Two-Way is needed: where neither
-// pays, or, for a word longer than 255 bytes, where those comparisons read
-// too much.
+// In front of Two-Way, two ways pass over many windows that cannot hold the
+// word: the filter, which passes over those whose bytes at a few offsets
+// differ from the word's (two of its rarest, then four, then eight where
+// too many windows pass), and for a word of 32 bytes or more the skips by
+// its runs of q bytes. A window that they do not pass over is compared
+// with the word, a long one plainly while the word is not studied, which
+// it is only once those comparisons read too much or Two-Way alone is to
+// run.
+//
+// The text is searched in blocks of windows, each at least 64 KiB and a
+// multiple of the word's length, and each block the same way whatever came
+// before it, so no text can steer the search by what it held earlier:
+// first the skips alone, while they move on 8 bytes a unit spent; then
+// the filter alone, while it moves on a byte a unit; then the filter, the
+// skips and Two-Way alone by turns, a turn of the same units each, each
+// going on from where the one before it stopped. So a block costs at most
+// a unit for each byte that a way alone moved on, two turns more, and then
+// three times what the cheapest of the three ways would cost over the rest
+// of the block, the turns' own restarts aside: the turns of the others
+// cost no more than its own, which cover at most what it would have
+// covered alone. A bad stretch costs at most the turns of one block, and
+// the next block starts with the cheapest way again.
 //
 // Linear all the same. A probe of the skips moves on at least a byte; a
 // scan tests each window at most once a filter, at most eight bytes each,
 // since it keeps the block of windows that it tested until the search has
 // passed it; each window stopped at or let through costs a plain
-// comparison of at most 255 bytes, a test of the filter's two bytes, a
-// plain comparison within the budget below, or one step of Two-Way;
-// memchr reads each byte once, then moves past it. A window that
-// mismatches in the right part x[l, m) pays for the bytes it read with a
-// shift as long, also when a skip had made it forget what was known. One
-// that reads the left part pays for it with its shift, which is longer
-// than l: the cut comes before the word's period p, since were l >= p the
-// suffix at l - p would begin with x[l, m) and be greater in either order
-// of the bytes, and x[l, m) would not be the greatest suffix. That leaves
-// the windows that read the right part in full after such a reset; take
-// two of them d apart. Where d >= m - l, the second read costs no more
-// than the bytes moved on since the first. Where d < m - l, the reads
-// overlap, so d is a period of the right part, and d >= p; and were
-// d <= m - l - p, they would overlap by p or more, and the text under both
-// would have period p. A word without the period p moves on more than
-// m - l after the first, so it has that period; with l < p the window p
-// after the first would then hold the word, and so be the second, whose
-// read ends the search. So d > max(p, m - l - p) >= (m - l) / 2: each such
-// read costs at most two bytes a byte moved on.
-//
-// A try of the skips and the filter after a stretch of Two-Way alone costs,
-// beyond the bytes it moves on, at most three times 256 windows let
-// through, the skips' budget of probes, one word's length read again for
-// the reset, and for going deeper twice some 32 bytes of each new offset's
-// stretch compared with eight windows. A try over which the skips or the
-// filter paid for the first stretch's length is set against those bytes;
-// any other, against the stretch before it, at least as long; no bytes are
-// set against two tries. So all the tries together cost at most a constant
-// share of the text. Before a word longer than 255 bytes is studied, which
-// is at the latest when the first try ends, the plain comparisons read at
-// most its length and a byte for each byte moved on. The study, once,
+// comparison of at most 64 bytes, a test of the filter's bytes, a plain
+// comparison within the budget below, or one step of Two-Way, which
+// starts there knowing nothing; memchr reads each byte once, then moves
+// past it. A window that mismatches in the right part x[l, m) pays for the
+// bytes it read with a shift as long, also when a way before it had made
+// it forget what was known. One that reads the left part pays for it with
+// its shift, which is longer than l: the cut comes before the word's
+// period p, since were l >= p the suffix at l - p would begin with x[l, m)
+// and be greater in either order of the bytes, and x[l, m) would not be
+// the greatest suffix. That leaves the windows that read the right part in
+// full after such a reset; take two of them d apart. Where d >= m - l, the
+// second read costs no more than the bytes moved on since the first. Where
+// d < m - l, the reads overlap, so d is a period of the right part, and
+// d >= p; and were d <= m - l - p, they would overlap by p or more, and the
+// text under both would have period p. A word without the period p moves
+// on more than m - l after the first, so it has that period; with l < p
+// the window p after the first would then hold the word, and so be the
+// second, whose read ends the search. So d > max(p, m - l - p) >= (m - l) /
+// 2: each such read costs at most two bytes a byte moved on. A turn is at
+// least an eighth of the word's length in units, so the restarts cost a
+// constant share. Before the word is studied, the plain comparisons read
+// at most its length and a byte for each byte moved on. The study, once,
 // reads the word a few times.
 inline std::size_t cerca(std::string_view testo, std::string_view parola, via v = via::automatica)
 {
@@ -537,7 +565,8 @@ inline std::size_t cerca(std::string_view testo, std::string_view parola, via v 
     const size_t ultima = n - m;
     if (v == via::nessuna) {
         size_t j = 0;
-        return due_vie(t, j, ultima, studia(x, m), 0) ? j : npos;
+        size_t spesa = 0;
+        return due_vie(t, j, ultima, studia(x, m), spesa, npos) ? j : npos;
     }
     if (v == via::automatica)
         v = via_migliore();
@@ -549,17 +578,17 @@ inline std::size_t cerca(std::string_view testo, std::string_view parola, via v 
     }
     posti p;
     trova_posti(p, x, m);
-    const filtro f = coppia(x, m, p);
+    ricerca r {t, ultima, v, da_studiare(x, m), {0, 0}, nullptr, {}, {}};
+    r.p.f[0] = coppia(x, m, p);
+    r.sparsi = approfondisci(x, m, approfondisci(x, m, r.p.f[0]));
+    salti s;
     if (m >= salti::minimo) {
-        salti s;
         prepara(s, x, m, p);
-        return alterna(t, 0, ultima, da_studiare(x, m), &s, f, v);
+        r.s = &s;
     }
-    // Other words are studied only once plain comparisons stop paying.
-    const size_t j = scorri(v, t, 0, ultima, f);
-    if (j > ultima)
-        return npos;
-    return alterna(t, j, ultima, da_studiare(x, m), nullptr, f, v);
+    constexpr size_t blocco_minimo = 1 << 18;
+    const size_t lungo = (blocco_minimo + m - 1) / m * m;
+    return a_blocchi(r, lungo);
 }
 
 #endif

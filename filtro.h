@@ -203,55 +203,58 @@ inline filtro coppia(const unsigned char* x, size_t m, const posti& p)
     return {2, {i, k}, {x[i], x[k]}};
 }
 
-// Every byte of a word of two to four bytes, the first standing twice in a
-// word of three.
+// Every byte of a word of two to eight bytes, in two, four or eight
+// offsets, the first standing again where the word has fewer.
 inline filtro intera(const unsigned char* x, size_t m)
 {
     filtro f {};
-    f.quanti = m == 2 ? 2 : 4;
-    for (size_t q = 0; q < f.quanti; ++q) {
+    f.quanti = m <= 2 ? 2 : m <= 4 ? 4 : 8;
+    for (size_t q = 0; q < filtro::massimo; ++q)
         f.o[q] = q < m ? q : 0;
+    for (size_t q = 0; q < filtro::massimo; ++q)
         f.b[q] = x[f.o[q]];
-    }
     return f;
 }
 
-// f with twice its offsets, where the word has as many: the new ones are
-// spread over the word, one from each of its stretches side by side, and
-// of a stretch the byte that most of the windows in visti, the last that
-// f let through, do not have there, else the rarest. The text decides: in
-// a line of '=' for a word framed in '=', the bytes of its title; in near
-// copies of the word, each with a byte changed, the bytes that change. Of
-// a long stretch only some 32 bytes are looked at, so a long word costs no
-// more than a short one.
-inline filtro approfondisci(const unsigned char* x, size_t m, filtro f, const unsigned char* t,
-    const size_t* visti, size_t quanti_visti)
+// f with twice its offsets, the new ones spread over the word, one from
+// each of its stretches side by side: of a stretch, the offset at which
+// most of the windows in visti, the last that f let through, differ from
+// the word, else one whose byte f does not test yet, else the rarest byte.
+// The text decides: in a line of '=' for a word framed in '=', the bytes
+// of its title; in near copies of the word, each with a byte changed, the
+// bytes that change. Without windows, the word alone. Of a long stretch
+// only some 32 bytes are looked at, so a long word costs no more than a
+// short one.
+inline filtro approfondisci(const unsigned char* x, size_t m, filtro f,
+    const unsigned char* t = nullptr, const size_t* visti = nullptr, size_t quanti_visti = 0)
 {
     const size_t nuovi = f.quanti;
     const auto preso
         = [&f](size_t p) { return std::find(f.o, f.o + f.quanti, p) != f.o + f.quanti; };
+    const auto nuovo = [&f, x](size_t p) {
+        return std::find(f.b, f.b + f.quanti, x[p]) == f.b + f.quanti ? 1U : 0U;
+    };
     const auto esclude = [&](size_t p) {
         size_t n = 0;
         for (size_t v = 0; v < quanti_visti; ++v)
             n += t[visti[v] + p] != x[p] ? 1 : 0;
         return n;
     };
+    const auto meglio = [&](size_t p, size_t q) {
+        if (esclude(p) != esclude(q))
+            return esclude(p) > esclude(q);
+        if (nuovo(p) != nuovo(q))
+            return nuovo(p) > nuovo(q);
+        return frequenza(x[p]) < frequenza(x[q]);
+    };
     for (size_t s = 0; s < nuovi; ++s) {
         const size_t da = s * m / nuovi;
         const size_t a = (s + 1) * m / nuovi;
         const size_t passo = std::max<size_t>(1, (a - da) / 32);
         size_t scelto = m;
-        size_t meglio = 0;
-        for (size_t p = da; p < a; p += passo) {
-            if (preso(p))
-                continue;
-            const size_t e = esclude(p);
-            if (scelto == m || e > meglio
-                || (e == meglio && frequenza(x[p]) < frequenza(x[scelto]))) {
+        for (size_t p = da; p < a; p += passo)
+            if (!preso(p) && (scelto == m || meglio(p, scelto)))
                 scelto = p;
-                meglio = e;
-            }
-        }
         // Where the stretch has no byte left, an offset already taken
         // stands twice, which tests nothing new.
         if (scelto == m)
@@ -288,24 +291,31 @@ struct blocco {
     std::uint64_t maschera;
 };
 
-// The windows from j that are fewer than a block, one at a time.
-inline blocco coda(const unsigned char* t, size_t j, size_t ultima, const filtro& f)
+// The windows from j that are fewer than a block, one at a time, handed
+// to esamina as a scan below does; an empty block past ultima where none
+// passes or esamina goes on.
+template <class E>
+blocco coda(const unsigned char* t, size_t j, size_t ultima, const filtro& f, E& esamina)
 {
     const size_t fine = ultima - j >= 63 ? j + 64 : ultima + 1;
     std::uint64_t m = 0;
     for (size_t k = j; k < fine; ++k)
         m |= static_cast<std::uint64_t>(regge(t, k, f) ? 1 : 0) << (k - j);
-    if (m == 0)
-        return {fine, fine, 0};
-    return {j, fine, m};
+    const blocco b {j, fine, m};
+    return m != 0 && esamina(b) ? b : blocco {fine, fine, 0};
 }
+
+// The scans below go over the windows from j to ultima a block at a time
+// and hand each block with windows that pass f to esamina, which says
+// whether to stop there: they give that block, or an empty one past ultima.
+// So the windows let through are tested in the scan's own loop.
 
 // Eight windows at a time, a window to a byte lane of a 64-bit word: some
 // lane is zero where all the bytes agree, and those eight are then told
 // apart one by one. Each scan holds where each offset's bytes start apart,
 // so that its loop loads nothing but the text.
-template <size_t quanti>
-blocco blocca_otto(const unsigned char* t, size_t j, size_t ultima, const filtro& f)
+template <size_t quanti, class E>
+blocco scandisci_otto(const unsigned char* t, size_t j, size_t ultima, const filtro& f, E& esamina)
 {
     constexpr std::uint64_t uni = 0x0101010101010101U;
     constexpr std::uint64_t alti = 0x8080808080808080U;
@@ -324,17 +334,19 @@ blocco blocca_otto(const unsigned char* t, size_t j, size_t ultima, const filtro
             std::uint64_t m = 0;
             for (size_t k = 0; k < 8; ++k)
                 m |= static_cast<std::uint64_t>(regge(t, j + k, f) ? 1 : 0) << k;
-            if (m != 0)
-                return {j, j + 8, m};
+            const blocco bl {j, j + 8, m};
+            if (m != 0 && esamina(bl))
+                return bl;
         }
     }
-    return j > ultima ? blocco {j, j, 0} : coda(t, j, ultima, f);
+    return j > ultima ? blocco {j, j, 0} : coda(t, j, ultima, f, esamina);
 }
 
 #ifdef CONTIENE_X86
 // Sixteen windows at a time, a window to a lane of an SSE2 register.
-template <size_t quanti>
-CONTIENE_SSE2 blocco blocca_sse2(const unsigned char* t, size_t j, size_t ultima, const filtro& f)
+template <size_t quanti, class E>
+CONTIENE_SSE2 blocco scandisci_sse2(
+    const unsigned char* t, size_t j, size_t ultima, const filtro& f, E& esamina)
 {
     __m128i b[quanti];
     const unsigned char* da[quanti];
@@ -350,10 +362,11 @@ CONTIENE_SSE2 blocco blocca_sse2(const unsigned char* t, size_t j, size_t ultima
             e = _mm_and_si128(e, _mm_cmpeq_epi8(u, b[q]));
         }
         const auto uguali = static_cast<unsigned>(_mm_movemask_epi8(e));
-        if (uguali != 0)
-            return {j, j + 16, uguali};
+        const blocco bl {j, j + 16, uguali};
+        if (uguali != 0 && esamina(bl))
+            return bl;
     }
-    return j > ultima ? blocco {j, j, 0} : coda(t, j, ultima, f);
+    return j > ultima ? blocco {j, j, 0} : coda(t, j, ultima, f, esamina);
 }
 
 // Thirty-two windows at a time, a window to a lane of an AVX2 register,
@@ -373,11 +386,13 @@ CONTIENE_AVX2 inline unsigned uguali_avx2(
 
 // A text larger than the caches comes from memory slower than the loop
 // takes it: with a few loads a window the processor runs too few lines
-// ahead of it on its own, so it is asked for the line this far on.
+// ahead of it on its own, so it is asked for the line this far on, as far
+// as the text goes, to fine_testo.
 constexpr size_t in_anticipo = 8192;
 
-template <size_t quanti>
-CONTIENE_AVX2 blocco blocca_avx2(const unsigned char* t, size_t j, size_t ultima, const filtro& f)
+template <size_t quanti, class E>
+CONTIENE_AVX2 blocco scandisci_avx2(
+    const unsigned char* t, size_t j, size_t ultima, const filtro& f, size_t fine_testo, E& esamina)
 {
     __m256i b[quanti];
     const unsigned char* da[quanti];
@@ -387,15 +402,18 @@ CONTIENE_AVX2 blocco blocca_avx2(const unsigned char* t, size_t j, size_t ultima
     }
     for (; j + 64 <= ultima + 1; j += 64) {
         _mm_prefetch(
-            reinterpret_cast<const char*>(t) + std::min(j + in_anticipo, ultima), _MM_HINT_T0);
+            reinterpret_cast<const char*>(t) + std::min(j + in_anticipo, fine_testo), _MM_HINT_T0);
         const unsigned u = uguali_avx2<quanti>(da, j, b);
         const unsigned v = uguali_avx2<quanti>(da, j + 32, b);
-        if ((u | v) != 0)
-            return {j, j + 64, u | static_cast<std::uint64_t>(v) << 32};
+        const blocco bl {j, j + 64, u | static_cast<std::uint64_t>(v) << 32};
+        if ((u | v) != 0 && esamina(bl))
+            return bl;
     }
-    return j > ultima ? blocco {j, j, 0} : coda(t, j, ultima, f);
+    return j > ultima ? blocco {j, j, 0} : coda(t, j, ultima, f, esamina);
 }
+#endif
 
+#ifdef CONTIENE_X86
 inline bool ha_sse2()
 {
 #ifdef __SSE2__
@@ -577,55 +595,43 @@ inline size_t scorri_salti(
     return j;
 }
 
-// The first block from j on with windows that pass f, tested the way v
-// says.
-inline blocco blocca(via v, const unsigned char* t, size_t j, size_t ultima, const filtro& f)
+// The windows from j to ultima that pass f, tested the way v says, a block
+// at a time handed to esamina until it stops at one, which is given; else
+// an empty block past ultima. The text goes on to fine_testo, which a scan
+// may ask the processor for ahead of it.
+template <class E>
+blocco scandisci(via v, const unsigned char* t, size_t j, size_t ultima, const filtro& f,
+    size_t fine_testo, E&& esamina)
 {
     const size_t q = f.quanti;
+    fine_testo = std::max(fine_testo, ultima);
     switch (v) {
 #ifdef CONTIENE_X86
     case via::avx2:
-        return q == 2 ? blocca_avx2<2>(t, j, ultima, f)
-            : q == 4  ? blocca_avx2<4>(t, j, ultima, f)
-                      : blocca_avx2<8>(t, j, ultima, f);
+        return q == 2 ? scandisci_avx2<2>(t, j, ultima, f, fine_testo, esamina)
+            : q == 4  ? scandisci_avx2<4>(t, j, ultima, f, fine_testo, esamina)
+                      : scandisci_avx2<8>(t, j, ultima, f, fine_testo, esamina);
     case via::sse2:
-        return q == 2 ? blocca_sse2<2>(t, j, ultima, f)
-            : q == 4  ? blocca_sse2<4>(t, j, ultima, f)
-                      : blocca_sse2<8>(t, j, ultima, f);
+        return q == 2 ? scandisci_sse2<2>(t, j, ultima, f, esamina)
+            : q == 4  ? scandisci_sse2<4>(t, j, ultima, f, esamina)
+                      : scandisci_sse2<8>(t, j, ultima, f, esamina);
 #endif
     default:
-        return q == 2 ? blocca_otto<2>(t, j, ultima, f)
-            : q == 4  ? blocca_otto<4>(t, j, ultima, f)
-                      : blocca_otto<8>(t, j, ultima, f);
+        return q == 2 ? scandisci_otto<2>(t, j, ultima, f, esamina)
+            : q == 4  ? scandisci_otto<4>(t, j, ultima, f, esamina)
+                      : scandisci_otto<8>(t, j, ultima, f, esamina);
     }
+}
+
+// The first block from j on with windows that pass f.
+inline blocco blocca(via v, const unsigned char* t, size_t j, size_t ultima, const filtro& f)
+{
+    return scandisci(v, t, j, ultima, f, ultima, [](const blocco&) { return true; });
 }
 
 inline size_t primo_bit(std::uint64_t m)
 {
     return static_cast<size_t>(__builtin_ctzll(m));
-}
-
-// The first window from j to ultima that passes f, from the block b at
-// hand while j is in it, else from the next one, which b then becomes; a
-// position past ultima when there is none. j may only grow between calls
-// with the same b: the block's windows before j are done with.
-inline size_t prossima(
-    via v, const unsigned char* t, size_t j, size_t ultima, const filtro& f, blocco& b)
-{
-    for (;;) {
-        if (j < b.fine) {
-            const size_t s = j > b.base ? j - b.base : 0;
-            const std::uint64_t resto = b.maschera >> s;
-            if (resto != 0)
-                return b.base + s + primo_bit(resto);
-            j = b.fine;
-        }
-        if (j > ultima)
-            return j;
-        b = blocca(v, t, j, ultima, f);
-        if (b.maschera == 0)
-            return b.base;
-    }
 }
 
 // The first window from j to ultima that passes f, tested the way v says;

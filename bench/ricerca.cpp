@@ -1,12 +1,15 @@
-// The search alone against glibc's memmem, in one process, by turns, on
-// texts of many kinds; or one kind written out as the program's input.
+// The search alone against glibc's memmem and, where it is linked in, the
+// memchr crate's memmem, in one process, by turns, on texts of many kinds;
+// or one kind written out as the program's input.
 //
 //   ricerca [--mib N] [--runs N] [--via NAME] [KIND...]   the table
 //   ricerca --write KIND FILE [--mib N]                    text, LF, word, LF
 //   ricerca --kinds                                        the kinds' names
 //
-// Each kind's word is absent from its text, so both searches read it all,
-// but for the study kinds, whose word begins the text.
+// Each kind's word is absent from its text, so every search reads it all,
+// but for the study kinds, whose word begins the text. Built with
+// -DCONTIENE_MEMCHR and bench/memchr's library, the table has a column for
+// the crate.
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -129,6 +132,39 @@ std::string frasi(std::size_t n, std::mt19937_64& g)
     }
     r.resize(n);
     return r;
+}
+
+// t with the first word of k common letters that it lacks, in a fixed
+// order, so that every machine with the same licences takes the same.
+ingresso assente(std::string t, std::size_t k)
+{
+    const std::string comuni = "etaoinsrhldcu";
+    std::vector<std::size_t> cifre(k, 0);
+    for (;;) {
+        std::string p;
+        for (const std::size_t c : cifre)
+            p += comuni[c];
+        if (t.find(p) == std::string::npos)
+            return ingresso {std::move(t), p};
+        std::size_t q = k;
+        while (q > 0 && ++cifre[q - 1] == comuni.size())
+            cifre[--q] = 0;
+        if (q == 0) {
+            std::cerr << "ricerca: the licences hold every word of " << k << " common letters\n";
+            std::exit(2);
+        }
+    }
+}
+
+// 64 KiB of a unit of common letters, then t; the word is the unit
+// repeated to m bytes with its middle letter changed to another common one.
+ingresso apertura(std::string t, std::size_t m)
+{
+    const std::string unita = "and the licensor ";
+    std::string p = ripeti(unita, m);
+    p[m / 2] = p[m / 2] == 'e' ? 'a' : 'e';
+    t.replace(0, 1 << 16, ripeti(unita, 1 << 16));
+    return ingresso {t, p};
 }
 
 // name, maker of a text of n bytes and its word. The words of the periodic
@@ -263,6 +299,51 @@ const std::vector<std::pair<std::string, fabbrica>> tipi = {
         [](std::size_t n, std::mt19937_64& g) {
             return ingresso {a_caso("ACGT", n, g), a_caso("ACGT", n / 2, g)};
         }},
+    // Ordinary words where two rare bytes and a compare do well.
+    {"letters 16",
+        [](std::size_t n, std::mt19937_64& g) {
+            const std::string l = "abcdefghijklmnopqrstuvwxyz";
+            return ingresso {a_caso(l, n, g), a_caso(l, 16, g)};
+        }},
+    {"protein 16",
+        [](std::size_t n, std::mt19937_64& g) {
+            const std::string p = "ACDEFGHIKLMNPQRSTVWY";
+            return ingresso {a_caso(p, n, g), a_caso(p, 16, g)};
+        }},
+    {"English 3", [](std::size_t n, std::mt19937_64&) { return assente(licenze(n), 3); }},
+    {"English 4", [](std::size_t n, std::mt19937_64&) { return assente(licenze(n), 4); }},
+    // A long word of a unit of common letters with one of them changed, after
+    // 64 KiB of the unit and then the licences.
+    {"opening 255", [](std::size_t n, std::mt19937_64&) { return apertura(licenze(n), 255); }},
+    {"opening 4 KiB", [](std::size_t n, std::mt19937_64&) { return apertura(licenze(n), 4096); }},
+    // 4 KiB of one byte, then another byte alone.
+    {"= then a",
+        [](std::size_t n, std::mt19937_64&) {
+            std::string t(n, 'a');
+            std::fill_n(t.begin(), 4096, '=');
+            return ingresso {t, std::string(28, 'a') + std::string(28, '=')};
+        }},
+    {"near 40",
+        [](std::size_t n, std::mt19937_64& g) {
+            const std::string p = a_caso("abcdefghijklmnopqrstuvwxyz ", 40, g);
+            return ingresso {copie(p, 40, n, g), p};
+        }},
+    {"near DNA 64",
+        [](std::size_t n, std::mt19937_64& g) {
+            const std::string p = a_caso("ACGT", 64, g);
+            return ingresso {copie(p, 64, n, g), p};
+        }},
+    // Short words over two letters, taken out of the text.
+    {"6 of 01",
+        [](std::size_t n, std::mt19937_64& g) {
+            const std::string p = a_caso("01", 6, g);
+            return ingresso {senza(a_caso("01", n, g), p, p.back() == '0' ? '1' : '0'), p};
+        }},
+    {"7 of 01",
+        [](std::size_t n, std::mt19937_64& g) {
+            const std::string p = a_caso("01", 7, g);
+            return ingresso {senza(a_caso("01", n, g), p, p.back() == '0' ? '1' : '0'), p};
+        }},
     // The word found at 0: what studying a long word costs.
     {"study 1 KiB", [](std::size_t n, std::mt19937_64& g) { return all_inizio(n, 1 << 10, g); }},
     {"study 64 KiB", [](std::size_t n, std::mt19937_64& g) { return all_inizio(n, 1 << 16, g); }},
@@ -323,6 +404,18 @@ double mediana(std::vector<double> v)
 
 } // namespace
 
+#ifdef CONTIENE_MEMCHR
+extern "C" std::ptrdiff_t memchr_memmem(
+    const char* testo, std::size_t n, const char* parola, std::size_t m);
+constexpr bool con_memchr = true;
+#else
+constexpr bool con_memchr = false;
+std::ptrdiff_t memchr_memmem(const char*, std::size_t, const char*, std::size_t)
+{
+    return -1;
+}
+#endif
+
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -362,37 +455,63 @@ int main(int argc, char** argv)
     std::printf("search alone, ns per byte of a %zu MiB text, best of %d, by turns; the ratio is"
                 " the median of the ratios within a round\n",
         mib, giri);
-    std::printf("| %-12s | %-8s | %-8s | %-15s |\n", "text", "cerca", "memmem", "cerca / memmem");
-    std::printf("|--------------|----------|----------|-----------------|\n");
+    std::vector<std::string> colonne {"cerca", "memmem"};
+    if (con_memchr)
+        colonne.emplace_back("memchr");
+    std::printf("| %-13s |", "text");
+    for (const std::string& c : colonne)
+        std::printf(" %-8s |", c.c_str());
+    for (std::size_t c = 1; c < colonne.size(); ++c)
+        std::printf(" cerca / %-7s |", colonne[c].c_str());
+    std::printf("\n|---------------|");
+    for (std::size_t c = 0; c < colonne.size(); ++c)
+        std::printf("----------|");
+    for (std::size_t c = 1; c < colonne.size(); ++c)
+        std::printf("-----------------|");
+    std::printf("\n");
     for (const std::string& nome : scelti) {
         const ingresso i = fai(nome, n);
         const std::string_view t = i.testo;
         const std::string_view p = i.parola;
-        double nostro = 1e9;
-        double loro = 1e9;
-        std::vector<double> rapporti;
+        const std::vector<std::function<std::size_t()>> ricerche = {
+            [&] { return cerca(t, p, v); },
+            [&] {
+                const void* q = memmem(t.data(), t.size(), p.data(), p.size());
+                return q == nullptr
+                    ? std::string_view::npos
+                    : static_cast<std::size_t>(static_cast<const char*>(q) - t.data());
+            },
+            [&] {
+                const std::ptrdiff_t q = memchr_memmem(t.data(), t.size(), p.data(), p.size());
+                return q < 0 ? std::string_view::npos : static_cast<std::size_t>(q);
+            },
+        };
+        std::vector<double> meglio(colonne.size(), 1e9);
+        std::vector<std::vector<double>> rapporti(colonne.size());
         for (int g = 0; g < giri; ++g) {
-            std::size_t a = 0;
-            std::size_t b = 0;
-            const double x = secondi([&] { return cerca(t, p, v); }, a);
-            const double y = secondi(
-                [&] {
-                    const void* q = memmem(t.data(), t.size(), p.data(), p.size());
-                    return q == nullptr
-                        ? std::string_view::npos
-                        : static_cast<std::size_t>(static_cast<const char*>(q) - t.data());
-                },
-                b);
-            if (a != b) {
-                std::cerr << "ricerca: the searches disagree on " << nome << '\n';
-                return 1;
+            // Every other round the other way round.
+            std::vector<double> x(colonne.size());
+            std::vector<std::size_t> esiti(colonne.size());
+            for (std::size_t k = 0; k < colonne.size(); ++k) {
+                const std::size_t c = g % 2 == 0 ? k : colonne.size() - 1 - k;
+                x[c] = secondi(ricerche[c], esiti[c]);
             }
-            nostro = std::min(nostro, x);
-            loro = std::min(loro, y);
-            rapporti.push_back(x / y);
+            for (std::size_t c = 0; c < colonne.size(); ++c) {
+                if (esiti[c] != esiti[0]) {
+                    std::cerr << "ricerca: cerca and " << colonne[c] << " disagree on " << nome
+                              << '\n';
+                    return 1;
+                }
+                meglio[c] = std::min(meglio[c], x[c]);
+                rapporti[c].push_back(x[0] / x[c]);
+            }
         }
-        std::printf("| %-12s | %8.3f | %8.3f | %15.2f |\n", nome.c_str(), nostro * 1e9 / double(n),
-            loro * 1e9 / double(n), mediana(rapporti));
+        std::printf("| %-13s |", nome.c_str());
+        for (const double b : meglio)
+            std::printf(" %8.3f |", b * 1e9 / double(n));
+        for (std::size_t c = 1; c < colonne.size(); ++c)
+            std::printf(" %15.2f |", mediana(rapporti[c]));
+        std::printf("\n");
     }
     return 0;
 }

@@ -340,9 +340,38 @@ bool blocco_giusto(const unsigned char* t, std::size_t j, std::size_t ultima,
     return b.maschera != 0 || b.base > ultima;
 }
 
+// A scan told to go on after every block: the blocks it hands over, in
+// order and apart, hold every window from j that passes and no other, and
+// it ends past ultima.
+bool tutti_i_blocchi(via v, const unsigned char* t, std::size_t j, std::size_t ultima,
+    const cerca_dettagli::filtro& f)
+{
+    std::vector<bool> passa(ultima + 1, false);
+    std::size_t dopo = j;
+    bool in_ordine = true;
+    const auto fine = cerca_dettagli::scandisci(
+        v, t, j, ultima, f, ultima, [&](const cerca_dettagli::blocco& b) {
+            in_ordine = in_ordine && b.base >= dopo && b.fine > b.base && b.fine - b.base <= 64
+                && b.fine <= ultima + 1 && b.maschera != 0
+                && b.maschera >> (b.fine - b.base - 1) >> 1 == 0;
+            for (std::size_t i = 0; i < 64; ++i)
+                if ((b.maschera >> i & 1U) != 0 && b.base + i <= ultima)
+                    passa[b.base + i] = true;
+            dopo = b.fine;
+            return false;
+        });
+    if (!in_ordine || fine.maschera != 0 || fine.base <= ultima)
+        return false;
+    for (std::size_t k = 0; k <= ultima; ++k)
+        if (passa[k] != (k >= j && cerca_dettagli::regge(t, k, f)))
+            return false;
+    return true;
+}
+
 // Each way of scanning against the plain one, for every start, on texts of
 // two letters where windows pass often: lanes and tails of every width,
-// two, four and eight bytes, offsets that stand twice among them.
+// two, four and eight bytes, offsets that stand twice among them; the first
+// block, and every block when the scan goes on.
 void scansioni()
 {
     using cerca_dettagli::filtro;
@@ -369,7 +398,8 @@ void scansioni()
                 ++confronti;
                 const std::size_t avuto = cerca_dettagli::scorri(p.v, t, j, ultima, f);
                 const auto b = cerca_dettagli::blocca(p.v, t, j, ultima, f);
-                if (avuto != voluto || !blocco_giusto(t, j, ultima, f, b)) {
+                if (avuto != voluto || !blocco_giusto(t, j, ultima, f, b)
+                    || !tutti_i_blocchi(p.v, t, j, ultima, f)) {
                     std::cerr << p.nome << ": " << f.quanti << " bytes, text \"" << testo
                               << "\", word of " << m << ", from " << j << ": got " << avuto
                               << ", want " << voluto << ", block from " << b.base << " to "
