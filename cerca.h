@@ -89,8 +89,17 @@ inline size_t diversa_da(const unsigned char* x, size_t m, const unsigned char* 
 // on the text is the answer's, which mostly is no.
 inline bool uguale_corta(const unsigned char* x, size_t m, const unsigned char* t)
 {
-    if (m < 8)
-        return std::memcmp(x, t, m) == 0;
+    if (m < 8) {
+        if (m < 4)
+            return std::memcmp(x, t, m) == 0;
+        // Two four-byte halves that overlap, as the eight-byte blocks do.
+        const auto quattro = [](const unsigned char* p) {
+            std::uint32_t u;
+            std::memcpy(&u, p, 4);
+            return u;
+        };
+        return ((quattro(x) ^ quattro(t)) | (quattro(x + m - 4) ^ quattro(t + m - 4))) == 0;
+    }
     std::uint64_t d = 0;
     const auto differenza = [x, t](size_t i) { return otto_da(x + i) ^ otto_da(t + i); };
     for (size_t i = 0; i + 8 <= m; i += 8)
@@ -236,7 +245,7 @@ struct conto {
 // A word of up to corta bytes is compared in full with a window that a way
 // stops at: a few loads, and no branch on where the window differs, which
 // is mostly at random and so mostly mispredicted.
-constexpr size_t corta = 64;
+constexpr size_t corta = 255;
 
 // The filter as it goes deeper within a block: the bytes it tests, two,
 // four or eight, each set chosen by the windows that the one before let
@@ -313,20 +322,32 @@ enum class esito {
     spesa, // the budget is spent
 };
 
+// What the filter spends a window at level l, where its last windows let
+// through spread over sparse windows.
+inline double per_finestra(size_t l, size_t sparse)
+{
+    return 1.0 / static_cast<double>(finestre_a_unita[l])
+        + static_cast<double>(passata_costa * profondita::ogni) / static_cast<double>(sparse);
+}
+
 // Of the filter in a block, where it has let through its sixteen windows
-// more: whether to go deeper, or back.
+// more: deeper, where the windows it would no longer let through, were it
+// to let none, would save more than the scan of more bytes costs; back,
+// to stay, where going deeper did not pay for that scan.
 inline void rivedi(ricerca& r, size_t j)
 {
     profondita& p = r.p;
-    const size_t sparse = j - p.da;
-    if (!p.fermo && p.livello > 0 && sparse < 2 * p.prima) {
+    const size_t sparse = std::max<size_t>(j - p.da, 1);
+    const size_t l = p.livello;
+    if (!p.fermo && l > 0 && per_finestra(l, sparse) >= per_finestra(l - 1, p.prima)) {
         --p.livello;
         p.fermo = true;
-    } else if (!p.fermo && p.livello < 2 && sparse < profondita::ogni * 2048) {
+    } else if (!p.fermo && l < 2
+        && per_finestra(l, sparse) > per_finestra(l + 1, std::string_view::npos)) {
         // Eight bytes are all of a short word's.
-        p.f[p.livello + 1] = p.livello == 1 && r.w.m <= 8
+        p.f[l + 1] = l == 1 && r.w.m <= 8
             ? intera(r.w.x, r.w.m)
-            : approfondisci(r.w.x, r.w.m, p.f[p.livello], r.t, p.visti, profondita::ogni);
+            : approfondisci(r.w.x, r.w.m, p.f[l], r.t, p.visti, profondita::ogni);
         ++p.livello;
         p.prima = sparse;
     }
@@ -344,6 +365,10 @@ inline esito col_filtro(ricerca& r, size_t& j, size_t fino, size_t budget, size_
 {
     const size_t m = r.w.m;
     profondita& p = r.p;
+    // Windows let through are counted from the turn's start: another way
+    // may have gone far since the last of them.
+    p.passate = 0;
+    p.da = j;
     bool trovata = false;
     while (spesa < budget && j <= fino) {
         const size_t livello = p.livello;
@@ -429,55 +454,69 @@ inline size_t resa_massima(const ricerca& r, size_t k)
 
 // The windows of the text in blocks of lungo, each searched the same way
 // whatever came before it: the ways take turns, each going on from where
-// the one before stopped, the one that moved on fastest in the turns
-// before leading, with a turn of capo units, the others a turn of altro
-// each. A way that could not move on as fast as the fastest of the turn so
-// far, at its best, does not take its turn; nor does Two-Way while the
-// word is not studied, unless the others are slower than it can be. At the
-// start of a block the leader is the filter, or for a word so long that
-// the skips pass over more than the filter scans for the same units, the
-// skips. The answer, or npos.
+// the one before stopped. In a block's first round each way has a short
+// turn, the cheapest first; in every other round the one that moved on
+// fastest in its last turn leads, with a long turn, and the others follow
+// with a turn of their own, one round in eight, or where their last turn
+// moved on faster than the leader's. A way that could not move on as fast
+// as the fastest of the round so far, at its best, does not take its turn;
+// nor does Two-Way while a long word is not studied, unless the others
+// move on less than a byte a unit. A way takes the lead from another only
+// if it moved on a quarter faster, so that two ways about as fast do not
+// change places at every round. The answer, or npos.
 inline size_t a_blocchi(ricerca& r, size_t lungo)
 {
-    constexpr size_t capo = 16384;
+    constexpr size_t capo = 32768;
     constexpr size_t altro = 1024;
     const modo vie[3] = {col_filtro, coi_salti, a_due_vie};
     size_t j = 0;
     while (j <= r.ultima) {
         const size_t fino = std::min(r.ultima, j - j % lungo + lungo - 1);
         r.p.livello = 0;
-        r.p.passate = 0;
-        r.p.da = j;
         r.p.fermo = false;
+        // What each way moved on and spent in its last turn; before it
+        // has had one, the most it could move on a unit.
+        size_t avanti[3]
+            = {resa_massima(r, 0), r.s != nullptr ? resa_massima(r, 1) : 0, resa_massima(r, 2)};
+        size_t spese[3] = {1, 1, 1};
+        // Whether a moved on faster than b, by a share of b's pace.
+        const auto batte = [&](size_t a, size_t b, size_t quarti) {
+            return 4 * avanti[a] * spese[b] > quarti * avanti[b] * spese[a];
+        };
+        // The skips first for a word so long that they pass over more than
+        // the filter scans for the same units.
         size_t primo = r.s != nullptr && r.w.m >= 256 ? 1 : 0;
         esito e = esito::spesa;
-        while (e == esito::spesa) {
-            // What the fastest of this round moved on and spent.
-            size_t avanti = 0;
-            size_t spesa = 1;
-            size_t prossimo = primo;
-            // The leader, then the others from the cheapest on.
+        for (size_t giro = 0; e == esito::spesa; ++giro) {
             size_t ordine[3] = {primo, 0, 0};
             for (size_t k = 0, n = 1; k < 3; ++k)
                 if (k != primo)
                     ordine[n++] = k;
+            size_t meglio = primo;
             for (size_t n = 0; n < 3 && e == esito::spesa; ++n) {
                 const size_t k = ordine[n];
                 if (n > 0
-                    && ((k == 1 && r.s == nullptr) || resa_massima(r, k) * spesa <= avanti
-                        || (k == 2 && !r.w.fatto && r.w.m > corta && spesa <= avanti)))
+                    && ((k == 1 && r.s == nullptr) || !(giro % 8 == 0 || batte(k, primo, 4))
+                        || resa_massima(r, k) * spese[meglio] <= avanti[meglio]
+                        || (k == 2 && !r.w.fatto && r.w.m > corta
+                            && spese[meglio] <= avanti[meglio])))
                     continue;
                 const size_t da = j;
-                size_t s = 0;
-                e = vie[k](r, j, fino, n == 0 ? capo : altro, s);
-                s = std::max<size_t>(s, 1);
-                if (n == 0 || (j - da) * spesa > avanti * s) {
-                    avanti = j - da;
-                    spesa = s;
-                    prossimo = k;
+                const size_t livello = r.p.livello;
+                size_t spesa = 0;
+                e = vie[k](r, j, fino, n == 0 && giro > 0 ? capo : altro, spesa);
+                avanti[k] = j - da;
+                spese[k] = std::max<size_t>(spesa, 1);
+                // A filter that went deeper or back in its turn is taken to
+                // move on as fast as it can, until a turn tells otherwise.
+                if (k == 0 && r.p.livello != livello) {
+                    avanti[k] = resa_massima(r, 0);
+                    spese[k] = 1;
                 }
+                if (batte(k, meglio, giro == 0 || meglio != primo ? 4 : 5))
+                    meglio = k;
             }
-            primo = prossimo;
+            primo = meglio;
         }
         if (e == esito::trovata)
             return j;
@@ -586,7 +625,7 @@ inline std::size_t cerca(std::string_view testo, std::string_view parola, via v 
         prepara(s, x, m, p);
         r.s = &s;
     }
-    constexpr size_t blocco_minimo = 1 << 18;
+    constexpr size_t blocco_minimo = 1 << 20;
     const size_t lungo = (blocco_minimo + m - 1) / m * m;
     return a_blocchi(r, lungo);
 }

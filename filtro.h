@@ -334,9 +334,11 @@ blocco scandisci_otto(const unsigned char* t, size_t j, size_t ultima, const fil
             std::uint64_t m = 0;
             for (size_t k = 0; k < 8; ++k)
                 m |= static_cast<std::uint64_t>(regge(t, j + k, f) ? 1 : 0) << k;
-            const blocco bl {j, j + 8, m};
-            if (m != 0 && esamina(bl))
-                return bl;
+            if (m != 0) {
+                const blocco bl {j, j + 8, m};
+                if (esamina(bl))
+                    return bl;
+            }
         }
     }
     return j > ultima ? blocco {j, j, 0} : coda(t, j, ultima, f, esamina);
@@ -362,9 +364,11 @@ CONTIENE_SSE2 blocco scandisci_sse2(
             e = _mm_and_si128(e, _mm_cmpeq_epi8(u, b[q]));
         }
         const auto uguali = static_cast<unsigned>(_mm_movemask_epi8(e));
-        const blocco bl {j, j + 16, uguali};
-        if (uguali != 0 && esamina(bl))
-            return bl;
+        if (uguali != 0) {
+            const blocco bl {j, j + 16, uguali};
+            if (esamina(bl))
+                return bl;
+        }
     }
     return j > ultima ? blocco {j, j, 0} : coda(t, j, ultima, f, esamina);
 }
@@ -405,9 +409,11 @@ CONTIENE_AVX2 blocco scandisci_avx2(
             reinterpret_cast<const char*>(t) + std::min(j + in_anticipo, fine_testo), _MM_HINT_T0);
         const unsigned u = uguali_avx2<quanti>(da, j, b);
         const unsigned v = uguali_avx2<quanti>(da, j + 32, b);
-        const blocco bl {j, j + 64, u | static_cast<std::uint64_t>(v) << 32};
-        if ((u | v) != 0 && esamina(bl))
-            return bl;
+        if ((u | v) != 0) {
+            const blocco bl {j, j + 64, u | static_cast<std::uint64_t>(v) << 32};
+            if (esamina(bl))
+                return bl;
+        }
     }
     return j > ultima ? blocco {j, j, 0} : coda(t, j, ultima, f, esamina);
 }
