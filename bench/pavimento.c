@@ -1,10 +1,14 @@
-/* The least any such program can do: read all of standard input into memory,
-   then write it back. Its memory asks for 2 MiB pages, as contiene's does.
-   With --passa it also reads what it read once more, counting line ends
-   with memchr, before it writes: the least a search that runs after the
-   reading adds to it. */
-#include <stdint.h>
-#include <stdio.h>
+/* The least any such program can do, whatever contiene does: read all of
+   standard input into memory, then write it back. A regular file is read
+   with one read into one buffer of its size, on a 2 MiB boundary and advised
+   to 2 MiB pages all through: a large page costs a twelfth of its bytes in
+   small ones to fault in, and the boundary keeps the kernel's copy aligned
+   to its source. A pipe gives no size, so it is read as fast as it gives.
+   With --passa it also reads what it read once more with memchr, counting
+   line ends, before it writes: the least a search that runs after the
+   reading adds to it, since the word comes after the text. */
+#define _GNU_SOURCE
+#include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/mman.h>
@@ -12,66 +16,65 @@
 #include <unistd.h>
 
 #define GRANDE ((size_t)1 << 21)
-/* What malloc keeps before a block of its own mapping, at most. */
-#define TESTA 64
-/* Linux 6.1's MADV_COLLAPSE, which these headers may not name yet. */
-#define IN_UNA_VOLTA 25
 
-/* The whole 2 MiB pages inside a block. */
-static void pagine_grandi(char *p, size_t n)
+/* All of a regular file of n bytes, or NULL. */
+static char *intero(size_t n, size_t *len)
 {
-    size_t salto = (GRANDE - (uintptr_t)p % GRANDE) % GRANDE;
-    if (n >= salto + GRANDE)
-        madvise(p + salto, (n - salto) / GRANDE * GRANDE, MADV_HUGEPAGE);
+    size_t cap = (n + GRANDE - 1) / GRANDE * GRANDE;
+    char *buf = aligned_alloc(GRANDE, cap);
+    if (!buf)
+        return NULL;
+    madvise(buf, cap, MADV_HUGEPAGE);
+    /* One read gives it all; a read cut short, by a signal or by Linux's
+       limit of some 2 GiB a call, goes on. */
+    while (*len < n) {
+        ssize_t r = read(0, buf + *len, n - *len);
+        if (r < 0)
+            return NULL;
+        if (r == 0)
+            break;
+        *len += (size_t)r;
+    }
+    return buf;
 }
 
-/* As contiene's reader takes the room for a long line of a file: a block
-   that fills its mapping, which Linux then places on a 2 MiB boundary,
-   advised from its first page, and its first 2 MiB page, where malloc wrote
-   its header, made at once. A block that grows from a pipe keeps the advice
-   above, as the floor always took it. */
-static size_t arrotonda(size_t n)
+/* All of a pipe, or NULL. Its own mapping, doubled by mremap, which moves
+   page tables rather than bytes; page-aligned, since on this machine a read
+   into memory a few bytes past the alignment of its source copies at a
+   third of the pace. The pipe is widened to the most that any user may ask
+   for (1 MiB), so the writer and the reader take turns less often. */
+static char *condotto(size_t *len)
 {
-    return n >= GRANDE ? (n + TESTA + GRANDE - 1) / GRANDE * GRANDE - TESTA : n;
-}
-
-static void pagine_intere(char *p, size_t n)
-{
-    size_t pagina = (size_t)sysconf(_SC_PAGESIZE);
-    size_t dentro = (uintptr_t)p % GRANDE;
-    if (n < GRANDE)
-        return;
-    madvise(p - dentro % pagina, n + dentro % pagina, MADV_HUGEPAGE);
-    if (dentro < pagina)
-        madvise(p - dentro, GRANDE, IN_UNA_VOLTA);
+    size_t cap = 1 << 16;
+    char *buf = mmap(NULL, cap, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    fcntl(0, F_SETPIPE_SZ, 1 << 20);
+    for (;;) {
+        if (buf == MAP_FAILED)
+            return NULL;
+        ssize_t r = read(0, buf + *len, cap - *len);
+        if (r < 0)
+            return NULL;
+        if (r == 0)
+            return buf;
+        *len += (size_t)r;
+        if (*len == cap) {
+            buf = mremap(buf, cap, 2 * cap, MREMAP_MAYMOVE);
+            cap *= 2;
+            if (buf != MAP_FAILED && cap >= GRANDE)
+                madvise(buf, cap, MADV_HUGEPAGE);
+        }
+    }
 }
 
 int main(int argc, char **argv)
 {
     struct stat st;
-    size_t cap = 1 << 16, len = 0;
-    int file = fstat(0, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
-    if (file)
-        cap = arrotonda((size_t)st.st_size + 1);
-    char *buf = malloc(cap);
+    size_t len = 0;
+    char *buf = fstat(0, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0
+        ? intero((size_t)st.st_size, &len)
+        : condotto(&len);
     if (!buf)
         return 1;
-    if (file)
-        pagine_intere(buf, cap);
-    for (;;) {
-        if (len == cap) {
-            cap *= 2;
-            if (!(buf = realloc(buf, cap)))
-                return 1;
-            pagine_grandi(buf, cap);
-        }
-        ssize_t r = read(0, buf + len, cap - len);
-        if (r < 0)
-            return 1;
-        if (r == 0)
-            break;
-        len += (size_t)r;
-    }
     if (argc > 1 && strcmp(argv[1], "--passa") == 0) {
         /* Stored where the compiler must leave it, so the pass is made. */
         static volatile size_t righe;
