@@ -2,7 +2,8 @@
 // (M. Crochemore, D. Perrin, "Two-way string-matching", J. ACM 38(3), 1991):
 // linear in the worst case, with constant extra space. In front of it what
 // filtro.h holds, skips and a filter, passes over, many at a time, the
-// windows that cannot hold the word.
+// windows that cannot hold the word; the three take turns, the fastest
+// leading.
 #ifndef CONTIENE_CERCA_H
 #define CONTIENE_CERCA_H
 
@@ -177,10 +178,14 @@ inline bool passo_due_vie(const unsigned char* t, size_t& j, [[maybe_unused]] si
     return false;
 }
 
+// The fewest windows a block has: a multiple of the word's length at least
+// this.
+constexpr size_t blocco_minimo = std::size_t {1} << 20;
+
 // What the ways spend, in units of about a cycle, a quarter of a
 // nanosecond, as fitted to their times on this project's bench texts: a
-// window scanned by the filter, an eighth, a seventh or a third of a unit
-// as it tests two, four or eight bytes (at the pace of memory); a window it
+// window scanned by the filter, an eighth of a unit as it tests two or four
+// bytes (at the pace of memory), a third as it tests eight; a window it
 // lets through, some 44, most of it the branches that the processor
 // mispredicts there; a window that the skips stop at, a couple, since
 // their stops come as foreseeably as their probes; two bytes compared,
@@ -189,7 +194,7 @@ inline bool passo_due_vie(const unsigned char* t, size_t& j, [[maybe_unused]] si
 // processor foresees; a step of Two-Way, 29, as it waits on its compare,
 // and its bytes compared and passed over by memchr, two fifths and an
 // eighth of a unit each.
-constexpr size_t finestre_a_unita[3] = {8, 7, 3};
+constexpr size_t finestre_a_unita[3] = {8, 8, 3};
 constexpr size_t passata_costa = 44;
 constexpr size_t fermata_costa = 2;
 constexpr size_t confronti_a_unita = 2;
@@ -217,9 +222,11 @@ inline bool due_vie(
                 ++j;
                 continue;
             }
-            const void* q = std::memchr(t + j + 1 + l, a, fino - j);
+            // Not past what the budget pays for.
+            const size_t fin = std::min(fino, j + (budget - spesa) * memchr_a_unita);
+            const void* q = std::memchr(t + j + 1 + l, a, fin - j);
             const size_t k = q == nullptr
-                ? fino + 1
+                ? fin + 1
                 : static_cast<size_t>(static_cast<const unsigned char*>(q) - t) - l;
             spesa += (k - j) / memchr_a_unita;
             j = k;
@@ -249,15 +256,14 @@ constexpr size_t corta = 255;
 
 // The filter as it goes deeper within a block: the bytes it tests, two,
 // four or eight, each set chosen by the windows that the one before let
-// through; how far the last windows let through before it went deeper
-// spread, and whether it went back, where going deeper did not halve the
-// windows let through, to stay.
+// through; what a window cost at the level before it went deeper, and
+// whether it went back, to stay, where going deeper did not pay.
 struct profondita {
     filtro f[3];
     size_t livello;
     size_t passate; // windows let through since da
     size_t da;
-    size_t prima;
+    double prima; // what a window cost at the level before
     bool fermo;
     static constexpr size_t ogni = 16;
     size_t visti[ogni]; // the last windows let through
@@ -322,34 +328,34 @@ enum class esito {
     spesa, // the budget is spent
 };
 
-// What the filter spends a window at level l, where its last windows let
-// through spread over sparse windows.
-inline double per_finestra(size_t l, size_t sparse)
+// What the filter spends a window at level l, where it let through quante
+// windows of sparse.
+inline double per_finestra(size_t l, size_t quante, size_t sparse)
 {
     return 1.0 / static_cast<double>(finestre_a_unita[l])
-        + static_cast<double>(passata_costa * profondita::ogni) / static_cast<double>(sparse);
+        + static_cast<double>(passata_costa * quante) / static_cast<double>(sparse);
 }
 
-// Of the filter in a block, where it has let through its sixteen windows
-// more: deeper, where the windows it would no longer let through, were it
-// to let none, would save more than the scan of more bytes costs; back,
-// to stay, where going deeper did not pay for that scan.
+// Of the filter in a block, where it has let through its windows since
+// p.da: deeper, where the windows it would no longer let through, were it
+// to let none, would save more than the scan of more bytes costs; back, to
+// stay, where going deeper did not pay for that scan.
 inline void rivedi(ricerca& r, size_t j)
 {
     profondita& p = r.p;
     const size_t sparse = std::max<size_t>(j - p.da, 1);
     const size_t l = p.livello;
-    if (!p.fermo && l > 0 && per_finestra(l, sparse) >= per_finestra(l - 1, p.prima)) {
+    const double ora = per_finestra(l, p.passate, sparse);
+    if (!p.fermo && l > 0 && ora >= p.prima) {
         --p.livello;
         p.fermo = true;
-    } else if (!p.fermo && l < 2
-        && per_finestra(l, sparse) > per_finestra(l + 1, std::string_view::npos)) {
+    } else if (!p.fermo && l < 2 && ora > per_finestra(l + 1, 0, 1)) {
         // Eight bytes are all of a short word's.
         p.f[l + 1] = l == 1 && r.w.m <= 8
             ? intera(r.w.x, r.w.m)
-            : approfondisci(r.w.x, r.w.m, p.f[l], r.t, p.visti, profondita::ogni);
+            : approfondisci(r.w.x, r.w.m, p.f[l], r.t, p.visti, p.passate);
         ++p.livello;
-        p.prima = sparse;
+        p.prima = ora;
     }
     p.passate = 0;
     p.da = j;
@@ -357,10 +363,8 @@ inline void rivedi(ricerca& r, size_t j)
 
 // The filter from window j to fino, the windows it lets through tested in
 // the scan's own loop, a short word's there and a long one's by vaglia,
-// until it has spent budget. Where its sixteen windows let through came
-// within 32 Ki windows, a window let through costing some hundred cycles
-// and the scan of a window with more bytes a tenth of a cycle more, it
-// goes deeper.
+// until it has spent budget; every sixteen windows let through, and at the
+// end of the turn, rivedi says whether it goes deeper or back.
 inline esito col_filtro(ricerca& r, size_t& j, size_t fino, size_t budget, size_t& spesa)
 {
     const size_t m = r.w.m;
@@ -377,16 +381,17 @@ inline esito col_filtro(ricerca& r, size_t& j, size_t fino, size_t budget, size_
             size_t k = b.base + primo_bit(b.maschera);
             for (;;) {
                 p.visti[p.passate] = k;
+                spesa += passata_costa;
                 if (m <= corta) {
-                    spesa += passata_costa + m / confronti_a_unita;
-                    if (uguale_corta(r.w.x, m, r.t + k)) {
-                        j = k;
-                        return trovata = true;
-                    }
-                    ++k;
-                } else if (spesa += passata_costa; vaglia(r, k, spesa)) {
+                    spesa += m / confronti_a_unita;
+                    trovata = uguale_corta(r.w.x, m, r.t + k);
+                    k += trovata ? 0 : 1;
+                } else {
+                    trovata = vaglia(r, k, spesa);
+                }
+                if (trovata) {
                     j = k;
-                    return trovata = true;
+                    return true;
                 }
                 if (++p.passate == profondita::ogni)
                     rivedi(r, k);
@@ -402,7 +407,10 @@ inline esito col_filtro(ricerca& r, size_t& j, size_t fino, size_t budget, size_
                 j = k;
             return spesa >= budget || p.livello != livello || j != b.fine || j > fino;
         };
-        const blocco b = scandisci(r.v, r.t, j, fino, p.f[livello], r.ultima, esamina);
+        // Not past what the budget pays for.
+        const size_t pagate = (budget - spesa) * finestre_a_unita[livello];
+        const size_t fin = fino - j > pagate ? j + pagate : fino;
+        const blocco b = scandisci(r.v, r.t, j, fin, p.f[livello], r.ultima, esamina);
         if (trovata)
             break;
         if (b.maschera == 0) {
@@ -410,6 +418,9 @@ inline esito col_filtro(ricerca& r, size_t& j, size_t fino, size_t budget, size_
             j = b.base;
         }
     }
+    // A turn too short for the windows of a review still tells something.
+    if (!trovata && p.passate >= profondita::ogni / 4)
+        rivedi(r, j);
     return trovata ? esito::trovata : j > fino ? esito::finita : esito::spesa;
 }
 
@@ -417,10 +428,14 @@ inline esito col_filtro(ricerca& r, size_t& j, size_t fino, size_t budget, size_
 // vaglia, until they have spent budget.
 inline esito coi_salti(ricerca& r, size_t& j, size_t fino, size_t budget, size_t& spesa)
 {
-    while (spesa < budget) {
+    while (spesa < budget && j <= fino) {
         size_t sonde = 0;
         const size_t da = j;
-        j = scorri_salti(r.t, j, fino, *r.s, sonde, (budget - spesa) / sonda_costa + 1);
+        // Not past what the budget pays for.
+        const size_t salti_pagati = (budget - spesa) / salto_costa + 1;
+        const size_t fin
+            = fino - j > salti_pagati * r.s->tutto ? j + salti_pagati * r.s->tutto : fino;
+        j = scorri_salti(r.t, j, fin, *r.s, sonde, (budget - spesa) / sonda_costa + 1);
         spesa += sonda_costa * sonde + salto_costa * ((j - da) / r.s->tutto);
         if (j > fino)
             return esito::finita;
@@ -456,10 +471,9 @@ inline size_t resa_massima(const ricerca& r, size_t k)
 // whatever came before it: the ways take turns, each going on from where
 // the one before stopped. In a block's first round each way has a short
 // turn, the cheapest first; in every other round the one that moved on
-// fastest in its last turn leads, with a long turn, and the others follow
-// with a turn of their own, one round in eight, or where their last turn
-// moved on faster than the leader's. A way that could not move on as fast
-// as the fastest of the round so far, at its best, does not take its turn;
+// fastest in the round before leads, with a long turn, and the others
+// follow with a short turn each. A way that could not move on as fast as
+// the fastest of the round so far, at its best, does not take its turn;
 // nor does Two-Way while a long word is not studied, unless the others
 // move on less than a byte a unit. A way takes the lead from another only
 // if it moved on a quarter faster, so that two ways about as fast do not
@@ -471,7 +485,8 @@ inline size_t a_blocchi(ricerca& r, size_t lungo)
     const modo vie[3] = {col_filtro, coi_salti, a_due_vie};
     size_t j = 0;
     while (j <= r.ultima) {
-        const size_t fino = std::min(r.ultima, j - j % lungo + lungo - 1);
+        const size_t resto = lungo - j % lungo;
+        const size_t fino = r.ultima - j < resto ? r.ultima : j + resto - 1;
         r.p.livello = 0;
         r.p.fermo = false;
         // What each way moved on and spent in its last turn; before it
@@ -480,8 +495,9 @@ inline size_t a_blocchi(ricerca& r, size_t lungo)
             = {resa_massima(r, 0), r.s != nullptr ? resa_massima(r, 1) : 0, resa_massima(r, 2)};
         size_t spese[3] = {1, 1, 1};
         // Whether a moved on faster than b, by a share of b's pace.
-        const auto batte = [&](size_t a, size_t b, size_t quarti) {
-            return 4 * avanti[a] * spese[b] > quarti * avanti[b] * spese[a];
+        const auto batte = [&](size_t a, size_t b, std::uint64_t quarti) {
+            using u64 = std::uint64_t;
+            return 4 * u64 {avanti[a]} * spese[b] > quarti * u64 {avanti[b]} * spese[a];
         };
         // The skips first for a word so long that they pass over more than
         // the filter scans for the same units.
@@ -496,8 +512,8 @@ inline size_t a_blocchi(ricerca& r, size_t lungo)
             for (size_t n = 0; n < 3 && e == esito::spesa; ++n) {
                 const size_t k = ordine[n];
                 if (n > 0
-                    && ((k == 1 && r.s == nullptr) || !(giro % 8 == 0 || batte(k, primo, 4))
-                        || resa_massima(r, k) * spese[meglio] <= avanti[meglio]
+                    && ((k == 1 && r.s == nullptr)
+                        || std::uint64_t {resa_massima(r, k)} * spese[meglio] <= avanti[meglio]
                         || (k == 2 && !r.w.fatto && r.w.m > corta
                             && spese[meglio] <= avanti[meglio])))
                     continue;
@@ -534,51 +550,48 @@ inline size_t a_blocchi(ricerca& r, size_t lungo)
 // differ from the word's (two of its rarest, then four, then eight where
 // too many windows pass), and for a word of 32 bytes or more the skips by
 // its runs of q bytes. A window that they do not pass over is compared
-// with the word, a long one plainly while the word is not studied, which
-// it is only once those comparisons read too much or Two-Way alone is to
-// run.
+// with the word: one of up to 255 bytes in full, a longer one plainly
+// while the word is not studied, which it is only once those comparisons
+// read too much or Two-Way alone is to run.
 //
-// The text is searched in blocks of windows, each at least 64 KiB and a
-// multiple of the word's length, and each block the same way whatever came
-// before it, so no text can steer the search by what it held earlier:
-// first the skips alone, while they move on 8 bytes a unit spent; then
-// the filter alone, while it moves on a byte a unit; then the filter, the
-// skips and Two-Way alone by turns, a turn of the same units each, each
-// going on from where the one before it stopped. So a block costs at most
-// a unit for each byte that a way alone moved on, two turns more, and then
-// three times what the cheapest of the three ways would cost over the rest
-// of the block, the turns' own restarts aside: the turns of the others
-// cost no more than its own, which cover at most what it would have
-// covered alone. A bad stretch costs at most the turns of one block, and
-// the next block starts with the cheapest way again.
+// The text is searched in blocks of windows, each at least 1 MiB and a
+// multiple of the word's length, and each block the same way whatever
+// came before it (a_blocchi): the three ways take turns, the fastest of
+// the round before with a turn of capo units, the others one of altro
+// each. No text can steer that for long: take the way that would cost the
+// least over a block alone, C units. Each round it has a turn of at least
+// altro units, or else the round's fastest so far moved on faster than it
+// ever can, over a stretch that it would take at least as long for; the
+// stretches of its turns are apart, and together would cost it no more
+// than C. A round costs at most capo + 2 altro. So a block costs at most
+// (capo + 2 altro) / altro = 34 times C, the turns' restarts aside; and
+// where one way is the fastest all through it and leads, its own turns and
+// at most 2 altro / capo = 1/16 more for the others'.
 //
 // Linear all the same. A probe of the skips moves on at least a byte; a
-// scan tests each window at most once a filter, at most eight bytes each,
-// since it keeps the block of windows that it tested until the search has
-// passed it; each window stopped at or let through costs a plain
-// comparison of at most 64 bytes, a test of the filter's bytes, a plain
-// comparison within the budget below, or one step of Two-Way, which
-// starts there knowing nothing; memchr reads each byte once, then moves
-// past it. A window that mismatches in the right part x[l, m) pays for the
-// bytes it read with a shift as long, also when a way before it had made
-// it forget what was known. One that reads the left part pays for it with
-// its shift, which is longer than l: the cut comes before the word's
-// period p, since were l >= p the suffix at l - p would begin with x[l, m)
-// and be greater in either order of the bytes, and x[l, m) would not be
-// the greatest suffix. That leaves the windows that read the right part in
-// full after such a reset; take two of them d apart. Where d >= m - l, the
-// second read costs no more than the bytes moved on since the first. Where
-// d < m - l, the reads overlap, so d is a period of the right part, and
-// d >= p; and were d <= m - l - p, they would overlap by p or more, and the
-// text under both would have period p. A word without the period p moves
-// on more than m - l after the first, so it has that period; with l < p
-// the window p after the first would then hold the word, and so be the
-// second, whose read ends the search. So d > max(p, m - l - p) >= (m - l) /
-// 2: each such read costs at most two bytes a byte moved on. A turn is at
-// least an eighth of the word's length in units, so the restarts cost a
-// constant share. Before the word is studied, the plain comparisons read
-// at most its length and a byte for each byte moved on. The study, once,
-// reads the word a few times.
+// scan tests each window at most once a filter, at most eight bytes each;
+// each window stopped at or let through costs a plain comparison of at
+// most 255 bytes, a test of the filter's bytes, a plain comparison within
+// the budget below, or one step of Two-Way, which starts there knowing
+// nothing; memchr reads each byte once, then moves past it. A window that
+// mismatches in the right part x[l, m) pays for the bytes it read with a
+// shift as long, also when a way before it had made it forget what was
+// known. One that reads the left part pays for it with its shift, which is
+// longer than l: the cut comes before the word's period p, since were
+// l >= p the suffix at l - p would begin with x[l, m) and be greater in
+// either order of the bytes, and x[l, m) would not be the greatest suffix.
+// That leaves the windows that read the right part in full after such a
+// reset; take two of them d apart. Where d >= m - l, the second read costs
+// no more than the bytes moved on since the first. Where d < m - l, the
+// reads overlap, so d is a period of the right part, and d >= p; and were
+// d <= m - l - p, they would overlap by p or more, and the text under both
+// would have period p. A word without the period p moves on more than
+// m - l after the first, so it has that period; with l < p the window p
+// after the first would then hold the word, and so be the second, whose
+// read ends the search. So d > max(p, m - l - p) >= (m - l) / 2: each such
+// read costs at most two bytes a byte moved on. Before the word is
+// studied, the plain comparisons read at most its length and a byte for
+// each byte moved on. The study, once, reads the word a few times.
 inline std::size_t cerca(std::string_view testo, std::string_view parola, via v = via::automatica)
 {
     using namespace cerca_dettagli;
@@ -619,13 +632,13 @@ inline std::size_t cerca(std::string_view testo, std::string_view parola, via v 
     trova_posti(p, x, m);
     ricerca r {t, ultima, v, da_studiare(x, m), {0, 0}, nullptr, {}, {}};
     r.p.f[0] = coppia(x, m, p);
-    r.sparsi = approfondisci(x, m, approfondisci(x, m, r.p.f[0]));
+    r.sparsi = approfondisci(
+        x, m, approfondisci(x, m, r.p.f[0], nullptr, nullptr, 0, 8), nullptr, nullptr, 0, 8);
     salti s;
     if (m >= salti::minimo) {
         prepara(s, x, m, p);
         r.s = &s;
     }
-    constexpr size_t blocco_minimo = 1 << 20;
     const size_t lungo = (blocco_minimo + m - 1) / m * m;
     return a_blocchi(r, lungo);
 }

@@ -226,35 +226,34 @@ inline filtro intera(const unsigned char* x, size_t m)
 // only some 32 bytes are looked at, so a long word costs no more than a
 // short one.
 inline filtro approfondisci(const unsigned char* x, size_t m, filtro f,
-    const unsigned char* t = nullptr, const size_t* visti = nullptr, size_t quanti_visti = 0)
+    const unsigned char* t = nullptr, const size_t* visti = nullptr, size_t quanti_visti = 0,
+    size_t campioni = 32)
 {
     const size_t nuovi = f.quanti;
-    const auto preso
-        = [&f](size_t p) { return std::find(f.o, f.o + f.quanti, p) != f.o + f.quanti; };
-    const auto nuovo = [&f, x](size_t p) {
-        return std::find(f.b, f.b + f.quanti, x[p]) == f.b + f.quanti ? 1U : 0U;
-    };
-    const auto esclude = [&](size_t p) {
+    // How good an offset is, the greater the better: the windows that lack
+    // its byte, whether f tests that byte yet, and its rarity.
+    const auto pregio = [&](size_t p) {
         size_t n = 0;
         for (size_t v = 0; v < quanti_visti; ++v)
             n += t[visti[v] + p] != x[p] ? 1 : 0;
-        return n;
-    };
-    const auto meglio = [&](size_t p, size_t q) {
-        if (esclude(p) != esclude(q))
-            return esclude(p) > esclude(q);
-        if (nuovo(p) != nuovo(q))
-            return nuovo(p) > nuovo(q);
-        return frequenza(x[p]) < frequenza(x[q]);
+        const bool nuovo = std::find(f.b, f.b + f.quanti, x[p]) == f.b + f.quanti;
+        return n << 16 | static_cast<size_t>(nuovo) << 8 | (255 - frequenza(x[p]));
     };
     for (size_t s = 0; s < nuovi; ++s) {
         const size_t da = s * m / nuovi;
         const size_t a = (s + 1) * m / nuovi;
-        const size_t passo = std::max<size_t>(1, (a - da) / 32);
+        const size_t passo = std::max<size_t>(1, (a - da) / campioni);
         size_t scelto = m;
-        for (size_t p = da; p < a; p += passo)
-            if (!preso(p) && (scelto == m || meglio(p, scelto)))
+        size_t meglio = 0;
+        for (size_t p = da; p < a; p += passo) {
+            if (std::find(f.o, f.o + f.quanti, p) != f.o + f.quanti)
+                continue;
+            const size_t g = pregio(p);
+            if (scelto == m || g > meglio) {
                 scelto = p;
+                meglio = g;
+            }
+        }
         // Where the stretch has no byte left, an offset already taken
         // stands twice, which tests nothing new.
         if (scelto == m)

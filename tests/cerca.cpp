@@ -1,9 +1,11 @@
 // The search against std::string_view::find, by each of its filters and
 // without one: every text and word up to a few bytes over small alphabets;
 // periodic and nearly periodic words in texts built from them; words of the
-// bytes 00, 7f, 80 and ff in the last windows of a text; and texts long
-// enough for the filter to go deeper, or step aside, before the word comes;
-// and each way of the filter's scan against the plainest.
+// bytes 00, 7f, 80 and ff in the last windows of a text; texts long enough
+// for the filter to go deeper or back and the ways to take turns before the
+// word comes, and texts that end about a block's end; random words over
+// texts of pieces that steer the search, against a linear reference; and
+// each way of the filter's scan against the plainest.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -122,7 +124,7 @@ private:
 };
 
 // Room for the longest text and word of these tests.
-const recinto per_il_testo(std::size_t {1} << 19);
+const recinto per_il_testo((std::size_t {1} << 20) + (std::size_t {1} << 17));
 const recinto per_la_parola(std::size_t {1} << 13);
 
 void confronta_qui(
@@ -476,9 +478,10 @@ void profondi()
     }
 }
 
-// Texts whose last windows are where the search changes its way: the skips'
-// 256th stop, the filter taking stock of 256 windows let through and going
-// deeper or stepping aside, and the tries after a stretch of Two-Way alone.
+// Texts whose last windows are where the search changes its way: the skips
+// stopping once a unit, the filter reviewing its windows let through every
+// sixteen and going deeper or back, the plain comparisons of a long word
+// reading too much and the word studied there, and the ways taking turns.
 // Each text ends in every way the word's last windows can, the bytes that
 // would complete the word standing after it.
 void cambi()
@@ -540,12 +543,9 @@ std::string copie_cambiate(const std::string& unita, std::size_t n, sequenza& s)
 
 // A text that opens otherwise than it goes on, then prose in which the
 // filter and the skips pay, the word found far into it, at its end, or
-// nowhere. A line of '=' is passed over once the filter goes deeper, for a
-// word framed in '='. Near copies of a word of two units keep the filter
-// from paying, and Two-Way goes on alone for stretches: after 70,000 bytes
-// of them, by the constants of cerca.h, the stretches end at 29,276 and
-// 66,952, the try after the first fails and the one after the second
-// pays; the texts cut about them end where a try begins.
+// nowhere: a line of '=', passed over once the filter goes deeper, for a
+// word framed in '='; near copies of a word of two units, which keep the
+// filter and the skips from paying.
 void ritorni()
 {
     std::string prosa;
@@ -569,38 +569,27 @@ void ritorni()
     std::string unita(20, ' ');
     for (char& c : unita)
         c = lettere[s.sotto(26)];
-    const std::string parola = unita + unita;
-    const std::string apertura = copie_cambiate(unita, 70000, s);
-    ovunque(apertura, parola);
-    const std::string testo = apertura + prosa;
-    const std::size_t m = parola.size();
-    for (const std::size_t prova : {29276U, 66952U})
-        for (std::size_t n = prova - 2 * m; n <= prova + 2 * m; ++n)
-            ai_bordi(testo.substr(0, n), parola);
+    ovunque(copie_cambiate(unita, 70000, s), unita + unita);
 }
 
-// A word that repeats a unit, in copies of the unit side by side, each with
-// a byte changed: the skips and the filter stop every unit, too often for
-// the filter to pay, and the skips, held to less, go on for a stretch, at
-// whose end the strict ones try again. fino is where the first two
-// stretches end, by the constants of cerca.h; each text ends in every way
-// the last windows can about them, with and without the word there. A word of more
-// than 255 bytes has its windows tested by the filter's bytes first.
-void copie_vicine()
+// Texts whose last windows are about the end of the first block, where
+// the ways' turns start again: near copies of a unit, each with a byte
+// changed, in which the ways take turns, then prose; each text ends in
+// every way the last windows can about the block's end, with and without
+// the word there. A word of more than 255 bytes has its windows tested by
+// the filter's bytes first.
+void ai_blocchi()
 {
     const std::string_view lettere = "abcdefghijklmnopqrstuvwxyz ";
     const struct {
         std::string_view alfabeto;
         std::size_t unita;
         std::size_t volte;
-        std::size_t fino[2];
     } casi[] = {
-        {"ACGT", 20, 2, {35116, 81752}},
-        {"ACGT", 24, 2, {41704, 93512}},
-        {"ACGT", 20, 13, {149636, 325736}},
-        {lettere, 20, 2, {29176, 65932}},
-        {lettere, 24, 2, {38848, 74540}},
-        {lettere, 20, 13, {60636, 150492}},
+        {"ACGT", 20, 2},
+        {lettere, 7, 1},
+        {lettere, 20, 2},
+        {"ab", 20, 13},
     };
     for (const auto& c : casi) {
         sequenza s;
@@ -609,14 +598,16 @@ void copie_vicine()
             b = c.alfabeto[s.sotto(c.alfabeto.size())];
         const std::string parola = ripeti(unita, c.volte);
         const std::size_t m = parola.size();
-        const std::string testo = copie_cambiate(unita, c.fino[1] + 2 * m + 64, s);
+        const std::size_t lungo = (cerca_dettagli::blocco_minimo + m - 1) / m * m;
+        std::string testo = copie_cambiate(unita, lungo / 2, s);
+        while (testo.size() < lungo + 3 * m)
+            testo += lettere[s.sotto(lettere.size())];
+        // The block's last window is lungo - 1: it ends at lungo - 1 + m.
         const std::size_t passo = m < 64 ? 1 : 7;
-        for (const std::size_t fino : c.fino) {
-            for (std::size_t n = fino; n <= fino + 2 * m + 32; n += passo) {
-                const std::string t = testo.substr(0, n);
-                ai_bordi(t, parola);
-                ai_bordi(t.substr(0, n - m) + parola, parola);
-            }
+        for (std::size_t n = lungo + m - 1 - 2 * m; n <= lungo + 2 * m; n += passo) {
+            const std::string t = testo.substr(0, n);
+            ai_bordi(t, parola);
+            ai_bordi(t.substr(0, n - m) + parola, parola);
         }
     }
 }
@@ -820,7 +811,7 @@ int main(int argc, char** argv)
     profondi();
     cambi();
     ritorni();
-    copie_vicine();
+    ai_blocchi();
     dopo_i_salti();
     // More texts of pieces than the usual run's: cerca_test N.
     a_pezzi(argc > 1 ? std::atoi(argv[1]) : 400);
