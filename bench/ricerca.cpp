@@ -167,6 +167,75 @@ ingresso apertura(std::string t, std::size_t m)
     return ingresso {t, p};
 }
 
+// Three stretches over and over, each made against one of the search's
+// ways: 4 KiB of near copies of the word, where the filter and the skips
+// stop at every copy; 4 KiB where the filter's two bytes come d apart as
+// in the word, d of one then d of the other, so that it lets every other
+// window through, while memmem, which finds none of their pairs in the
+// word, skips; then 8 KiB of random letters, where every way is fast.
+ingresso tre_tratti(std::size_t n, std::mt19937_64& g)
+{
+    const std::string lettere = "abcdefghijklmnopqrstuvwxyz";
+    const std::string p = a_caso(lettere, 40, g);
+    const auto* x = reinterpret_cast<const unsigned char*>(p.data());
+    cerca_dettagli::posti posti;
+    cerca_dettagli::trova_posti(posti, x, p.size());
+    const cerca_dettagli::filtro f = cerca_dettagli::coppia(x, p.size(), posti);
+    const std::size_t primo = std::min(f.o[0], f.o[1]);
+    const std::size_t d = std::max(f.o[0], f.o[1]) - primo;
+    const auto a = static_cast<char>(x[primo]);
+    const auto b = static_cast<char>(x[primo + d]);
+    std::string t;
+    t.reserve(n + 16384);
+    while (t.size() < n) {
+        t += copie(p, 40, 4096, g);
+        for (std::size_t i = 0; i < 4096; ++i)
+            t += (i / d) % 2 == 0 ? a : b;
+        t += a_caso(lettere, 8192, g);
+    }
+    t.resize(n);
+    return ingresso {senza(t, p, '#'), p};
+}
+
+// Random letters but where the skips probe: there, q letters that the word
+// lacks but that share the skips' hash slot with q letters the word has
+// near its end, so that every probe moves on a few bytes; memmem, which
+// hashes otherwise, moves on the word's length.
+ingresso in_collisione(std::size_t n, std::mt19937_64& g)
+{
+    using namespace cerca_dettagli;
+    const std::string lettere = "abcdefghijklmnopqrstuvwxyz";
+    const std::string p = a_caso(lettere, 40, g);
+    const auto* x = reinterpret_cast<const unsigned char*>(p.data());
+    const std::size_t m = p.size();
+    posti posti;
+    trova_posti(posti, x, m);
+    static salti s;
+    prepara(s, x, m, posti);
+    const unsigned q = s.q;
+    // q-grams the word lacks whose slot moves the skips on by q to 2 q.
+    std::vector<std::string> colpi;
+    for (int k = 0; k < 2000000 && colpi.size() < 64; ++k) {
+        std::string c = a_caso(lettere, q, g);
+        std::string w = std::string(8 - q, ' ') + c;
+        const std::size_t d
+            = s.di[chiave_testo(reinterpret_cast<const unsigned char*>(w.data()) + 8, q)];
+        if (d >= q && d <= 2 * q && p.find(c) == std::string::npos)
+            colpi.push_back(c);
+    }
+    std::string t = a_caso(lettere, n, g);
+    if (colpi.empty())
+        return ingresso {t, p};
+    // Where the skips would probe, window by window.
+    for (std::size_t j = 0; j + m <= n;) {
+        const std::string& c = colpi[g() % colpi.size()];
+        t.replace(j + m - q, q, c);
+        std::string w = std::string(8 - q, ' ') + c;
+        j += s.di[chiave_testo(reinterpret_cast<const unsigned char*>(w.data()) + 8, q)];
+    }
+    return ingresso {senza(t, p, '#'), p};
+}
+
 // name, maker of a text of n bytes and its word. The words of the periodic
 // kinds are made to defeat a filter of two of the word's bytes.
 using fabbrica = std::function<ingresso(std::size_t, std::mt19937_64&)>;
@@ -333,6 +402,8 @@ const std::vector<std::pair<std::string, fabbrica>> tipi = {
             const std::string p = a_caso("ACGT", 64, g);
             return ingresso {copie(p, 64, n, g), p};
         }},
+    {"3 stretches", tre_tratti},
+    {"collide 40", in_collisione},
     // Short words over two letters, taken out of the text.
     {"6 of 01",
         [](std::size_t n, std::mt19937_64& g) {
