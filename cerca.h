@@ -361,67 +361,72 @@ inline void rivedi(ricerca& r, size_t j)
     p.da = j;
 }
 
-// The filter from window j to fino, the windows it lets through tested in
-// the scan's own loop, a short word's there and a long one's by vaglia,
-// until it has spent budget; every sixteen windows let through, and at the
-// end of the turn, rivedi says whether it goes deeper or back.
-inline esito col_filtro(ricerca& r, size_t& j, size_t fino, size_t budget, size_t& spesa)
+// The windows of block b that the filter let through, from its first on,
+// tested while the budget lasts: true where one holds the word, then at k;
+// else k is where the scan goes on, which a step of Two-Way may have moved
+// past the block, and every sixteen windows rivedi has said whether the
+// filter goes deeper or back.
+inline bool prova_blocco(ricerca& r, const blocco& b, size_t& k, size_t& spesa, size_t budget)
 {
     const size_t m = r.w.m;
+    profondita& p = r.p;
+    const size_t livello = p.livello;
+    k = b.base + primo_bit(b.maschera);
+    for (;;) {
+        p.visti[p.passate] = k;
+        spesa += passata_costa;
+        if (m <= corta) {
+            spesa += m / confronti_a_unita;
+            if (uguale_corta(r.w.x, m, r.t + k))
+                return true;
+            ++k;
+        } else if (vaglia(r, k, spesa)) {
+            return true;
+        }
+        if (++p.passate == profondita::ogni)
+            rivedi(r, k);
+        const std::uint64_t resto = k - b.base >= 64 ? 0 : b.maschera >> (k - b.base);
+        if (resto == 0)
+            k = std::max(k, b.fine);
+        if (resto == 0 || spesa >= budget || p.livello != livello)
+            return false;
+        k += primo_bit(resto);
+    }
+}
+
+// The filter from window j to fino, the windows it lets through tested in
+// the scan's own loop, until it has spent budget; at the end of the turn,
+// rivedi also has its say on the windows that it let through.
+inline esito col_filtro(ricerca& r, size_t& j, size_t fino, size_t budget, size_t& spesa)
+{
     profondita& p = r.p;
     // Windows let through are counted from the turn's start: another way
     // may have gone far since the last of them.
     p.passate = 0;
     p.da = j;
     bool trovata = false;
-    while (spesa < budget && j <= fino) {
+    while (spesa < budget && j <= fino && !trovata) {
         const size_t livello = p.livello;
         const auto esamina = [&](const blocco& b) {
             spesa += (b.fine - j) / finestre_a_unita[livello];
-            size_t k = b.base + primo_bit(b.maschera);
-            for (;;) {
-                p.visti[p.passate] = k;
-                spesa += passata_costa;
-                if (m <= corta) {
-                    spesa += m / confronti_a_unita;
-                    trovata = uguale_corta(r.w.x, m, r.t + k);
-                    k += trovata ? 0 : 1;
-                } else {
-                    trovata = vaglia(r, k, spesa);
-                }
-                if (trovata) {
-                    j = k;
-                    return true;
-                }
-                if (++p.passate == profondita::ogni)
-                    rivedi(r, k);
-                const size_t resto = k - b.base >= 64 ? 0 : b.maschera >> (k - b.base);
-                if (resto == 0 || spesa >= budget || p.livello != livello)
-                    break;
-                k += primo_bit(resto);
-            }
-            // The scan goes on from k, which a step of Two-Way may have moved
-            // past the block.
-            j = std::max(k, b.fine);
-            if (k < b.fine && b.maschera >> (k - b.base) != 0)
-                j = k;
-            return spesa >= budget || p.livello != livello || j != b.fine || j > fino;
+            trovata = prova_blocco(r, b, j, spesa, budget);
+            return trovata || spesa >= budget || p.livello != livello || j != b.fine;
         };
         // Not past what the budget pays for.
         const size_t pagate = (budget - spesa) * finestre_a_unita[livello];
         const size_t fin = fino - j > pagate ? j + pagate : fino;
         const blocco b = scandisci(r.v, r.t, j, fin, p.f[livello], r.ultima, esamina);
-        if (trovata)
-            break;
         if (b.maschera == 0) {
             spesa += (b.base - j) / finestre_a_unita[livello];
             j = b.base;
         }
     }
+    if (trovata)
+        return esito::trovata;
     // A turn too short for the windows of a review still tells something.
-    if (!trovata && p.passate >= profondita::ogni / 4)
+    if (p.passate >= profondita::ogni / 4)
         rivedi(r, j);
-    return trovata ? esito::trovata : j > fino ? esito::finita : esito::spesa;
+    return j > fino ? esito::finita : esito::spesa;
 }
 
 // The skips from window j to fino, the windows they stop at tested by
@@ -467,73 +472,94 @@ inline size_t resa_massima(const ricerca& r, size_t k)
     return k == 0 ? finestre_a_unita[0] : k == 1 ? r.s->tutto / salto_costa : memchr_a_unita;
 }
 
-// The windows of the text in blocks of lungo, each searched the same way
-// whatever came before it: the ways take turns, each going on from where
-// the one before stopped. In a block's first round each way has a short
-// turn, the cheapest first; in every other round the one that moved on
-// fastest in the round before leads, with a long turn, and the others
-// follow with a short turn each. A way that could not move on as fast as
-// the fastest of the round so far, at its best, does not take its turn;
-// nor does Two-Way while a long word is not studied, unless the others
-// move on less than a byte a unit. A way takes the lead from another only
-// if it moved on a quarter faster, so that two ways about as fast do not
-// change places at every round. The answer, or npos.
-inline size_t a_blocchi(ricerca& r, size_t lungo)
+// The ways' turns in a block: what each moved on and spent in its last
+// turn, before it has had one the most it could move on a unit; and which
+// leads.
+struct turni {
+    size_t avanti[3];
+    size_t spese[3];
+    size_t primo;
+
+    // Whether way a moved on faster than way b, by quarti quarters of b's
+    // pace.
+    bool batte(size_t a, size_t b, std::uint64_t quarti) const
+    {
+        using u64 = std::uint64_t;
+        return 4 * u64 {avanti[a]} * spese[b] > quarti * u64 {avanti[b]} * spese[a];
+    }
+};
+
+// Whether way k sits out a round in which meglio has been the fastest so
+// far: where it is not there, where at its best it could not move on as
+// fast, or, for Two-Way while a long word is not studied, where meglio
+// moved on a byte a unit or more, which study would hardly pay for.
+inline bool fuori(const ricerca& r, const turni& g, size_t k, size_t meglio)
+{
+    const std::uint64_t spesa = g.spese[meglio];
+    return (k == 1 && r.s == nullptr) || resa_massima(r, k) * spesa <= g.avanti[meglio]
+        || (k == 2 && !r.w.fatto && r.w.m > corta && spesa <= g.avanti[meglio]);
+}
+
+// One round of the ways' turns from window j to fino, the leader's of capo
+// units but in the block's first, the others' of altro: how the last turn
+// ended. The fastest of the round leads the next; a way takes the lead from
+// the leader only if it moved on a quarter faster, so that two ways about
+// as fast do not change places at every round.
+inline esito giro(ricerca& r, size_t& j, size_t fino, turni& g, bool primo_giro)
 {
     constexpr size_t capo = 32768;
     constexpr size_t altro = 1024;
     const modo vie[3] = {col_filtro, coi_salti, a_due_vie};
+    // The leader, then the others from the cheapest on.
+    size_t ordine[3] = {g.primo, 0, 0};
+    for (size_t k = 0, n = 1; k < 3; ++k)
+        if (k != g.primo)
+            ordine[n++] = k;
+    size_t meglio = g.primo;
+    esito e = esito::spesa;
+    for (size_t n = 0; n < 3 && e == esito::spesa; ++n) {
+        const size_t k = ordine[n];
+        if (n > 0 && fuori(r, g, k, meglio))
+            continue;
+        const size_t da = j;
+        const size_t livello = r.p.livello;
+        size_t spesa = 0;
+        e = vie[k](r, j, fino, n == 0 && !primo_giro ? capo : altro, spesa);
+        g.avanti[k] = j - da;
+        g.spese[k] = std::max<size_t>(spesa, 1);
+        // A filter that went deeper or back in its turn is taken to move on
+        // as fast as it can, until a turn tells otherwise.
+        if (k == 0 && r.p.livello != livello) {
+            g.avanti[k] = resa_massima(r, 0);
+            g.spese[k] = 1;
+        }
+        if (g.batte(k, meglio, primo_giro || meglio != g.primo ? 4 : 5))
+            meglio = k;
+    }
+    g.primo = meglio;
+    return e;
+}
+
+// The windows of the text in blocks of lungo, each searched the same way
+// whatever came before it, by rounds of the ways' turns, each going on
+// from where the one before stopped: in a block's first round every way has
+// a short turn, the cheapest first; then the one that moved on fastest
+// leads, with a long turn. The skips lead first for a word so long that
+// they pass over more than the filter scans for the same units. The
+// answer, or npos.
+inline size_t a_blocchi(ricerca& r, size_t lungo)
+{
     size_t j = 0;
     while (j <= r.ultima) {
         const size_t resto = lungo - j % lungo;
         const size_t fino = r.ultima - j < resto ? r.ultima : j + resto - 1;
         r.p.livello = 0;
         r.p.fermo = false;
-        // What each way moved on and spent in its last turn; before it
-        // has had one, the most it could move on a unit.
-        size_t avanti[3]
-            = {resa_massima(r, 0), r.s != nullptr ? resa_massima(r, 1) : 0, resa_massima(r, 2)};
-        size_t spese[3] = {1, 1, 1};
-        // Whether a moved on faster than b, by a share of b's pace.
-        const auto batte = [&](size_t a, size_t b, std::uint64_t quarti) {
-            using u64 = std::uint64_t;
-            return 4 * u64 {avanti[a]} * spese[b] > quarti * u64 {avanti[b]} * spese[a];
-        };
-        // The skips first for a word so long that they pass over more than
-        // the filter scans for the same units.
-        size_t primo = r.s != nullptr && r.w.m >= 256 ? 1 : 0;
-        esito e = esito::spesa;
-        for (size_t giro = 0; e == esito::spesa; ++giro) {
-            size_t ordine[3] = {primo, 0, 0};
-            for (size_t k = 0, n = 1; k < 3; ++k)
-                if (k != primo)
-                    ordine[n++] = k;
-            size_t meglio = primo;
-            for (size_t n = 0; n < 3 && e == esito::spesa; ++n) {
-                const size_t k = ordine[n];
-                if (n > 0
-                    && ((k == 1 && r.s == nullptr)
-                        || std::uint64_t {resa_massima(r, k)} * spese[meglio] <= avanti[meglio]
-                        || (k == 2 && !r.w.fatto && r.w.m > corta
-                            && spese[meglio] <= avanti[meglio])))
-                    continue;
-                const size_t da = j;
-                const size_t livello = r.p.livello;
-                size_t spesa = 0;
-                e = vie[k](r, j, fino, n == 0 && giro > 0 ? capo : altro, spesa);
-                avanti[k] = j - da;
-                spese[k] = std::max<size_t>(spesa, 1);
-                // A filter that went deeper or back in its turn is taken to
-                // move on as fast as it can, until a turn tells otherwise.
-                if (k == 0 && r.p.livello != livello) {
-                    avanti[k] = resa_massima(r, 0);
-                    spese[k] = 1;
-                }
-                if (batte(k, meglio, giro == 0 || meglio != primo ? 4 : 5))
-                    meglio = k;
-            }
-            primo = meglio;
-        }
+        turni g {{resa_massima(r, 0), r.s != nullptr ? resa_massima(r, 1) : 0, resa_massima(r, 2)},
+            {1, 1, 1}, r.s != nullptr && r.w.m >= 256 ? 1U : 0U};
+        esito e = giro(r, j, fino, g, true);
+        while (e == esito::spesa)
+            e = giro(r, j, fino, g, false);
         if (e == esito::trovata)
             return j;
     }

@@ -609,13 +609,13 @@ blocco scandisci(via v, const unsigned char* t, size_t j, size_t ultima, const f
     size_t fine_testo, E&& esamina)
 {
     const size_t q = f.quanti;
-    fine_testo = std::max(fine_testo, ultima);
+    [[maybe_unused]] const size_t fine = std::max(fine_testo, ultima);
     switch (v) {
 #ifdef CONTIENE_X86
     case via::avx2:
-        return q == 2 ? scandisci_avx2<2>(t, j, ultima, f, fine_testo, esamina)
-            : q == 4  ? scandisci_avx2<4>(t, j, ultima, f, fine_testo, esamina)
-                      : scandisci_avx2<8>(t, j, ultima, f, fine_testo, esamina);
+        return q == 2 ? scandisci_avx2<2>(t, j, ultima, f, fine, esamina)
+            : q == 4  ? scandisci_avx2<4>(t, j, ultima, f, fine, esamina)
+                      : scandisci_avx2<8>(t, j, ultima, f, fine, esamina);
     case via::sse2:
         return q == 2 ? scandisci_sse2<2>(t, j, ultima, f, esamina)
             : q == 4  ? scandisci_sse2<4>(t, j, ultima, f, esamina)

@@ -701,6 +701,12 @@ std::string parola_a_caso(sequenza& s)
     return r;
 }
 
+// c made another byte, at random.
+void cambia(char& c, sequenza& s)
+{
+    c = static_cast<char>(static_cast<unsigned char>(c) ^ (1 + s.sotto(255)));
+}
+
 // A text of n bytes or more, made of pieces that steer the search, one
 // after another at random: prose, a run of one of the word's bytes, a
 // stretch of the word's period or of a piece of it, near copies of the word
@@ -737,7 +743,7 @@ std::string testo_a_pezzi(const std::string& x, std::size_t n, sequenza& s)
         case 3:
             for (std::size_t k = 0; k < 1 + lungo / m && r.size() < n + m; ++k) {
                 std::string c = x;
-                c[s.sotto(m)] ^= static_cast<char>(1 + s.sotto(255));
+                cambia(c[s.sotto(m)], s);
                 r += c;
             }
             break;
@@ -745,7 +751,7 @@ std::string testo_a_pezzi(const std::string& x, std::size_t n, sequenza& s)
         case 5: {
             // The word with its first or last byte changed.
             std::string c = x;
-            c[s.sotto(2) == 0 ? 0 : m - 1] ^= static_cast<char>(1 + s.sotto(255));
+            cambia(c[s.sotto(2) == 0 ? 0 : m - 1], s);
             r += c;
             break;
         }
@@ -755,7 +761,7 @@ std::string testo_a_pezzi(const std::string& x, std::size_t n, sequenza& s)
             // of its length, a little apart.
             const std::size_t k = 1 + s.sotto(1 + m / 16);
             std::string c = x;
-            c[0] ^= static_cast<char>(1 + s.sotto(255));
+            cambia(c[0], s);
             r += c + x.substr(std::min(k, m - 1));
             break;
         }
@@ -814,7 +820,7 @@ int main(int argc, char** argv)
     ai_blocchi();
     dopo_i_salti();
     // More texts of pieces than the usual run's: cerca_test N.
-    a_pezzi(argc > 1 ? std::atoi(argv[1]) : 400);
+    a_pezzi(argc > 1 ? static_cast<int>(std::strtol(argv[1], nullptr, 10)) : 400);
     std::cout << confronti << " searches agree with std::string_view::find\n";
     return 0;
 }
