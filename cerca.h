@@ -222,8 +222,10 @@ inline bool due_vie(
                 ++j;
                 continue;
             }
-            // Not past what the budget pays for.
-            const size_t fin = std::min(fino, j + (budget - spesa) * memchr_a_unita);
+            // Not past what the budget pays for, which may be all of it.
+            const size_t resto = spesa < budget ? budget - spesa : 0;
+            const size_t fin
+                = resto > (fino - j) / memchr_a_unita ? fino : j + resto * memchr_a_unita;
             const void* q = std::memchr(t + j + 1 + l, a, fin - j);
             const size_t k = q == nullptr
                 ? fin + 1
