@@ -660,8 +660,10 @@ inline std::size_t cerca(std::string_view testo, std::string_view parola, via v 
     trova_posti(p, x, m);
     ricerca r {t, ultima, v, da_studiare(x, m), {0, 0}, nullptr, {}, {}};
     r.p.f[0] = coppia(x, m, p);
-    r.sparsi = approfondisci(
-        x, m, approfondisci(x, m, r.p.f[0], nullptr, nullptr, 0, 8), nullptr, nullptr, 0, 8);
+    // Only a long word's windows are tested by them before a comparison.
+    if (m > corta)
+        r.sparsi = approfondisci(
+            x, m, approfondisci(x, m, r.p.f[0], nullptr, nullptr, 0, 8), nullptr, nullptr, 0, 8);
     salti s;
     if (m >= salti::minimo) {
         prepara(s, x, m, p);
