@@ -23,6 +23,7 @@
 
 #include "riga.h"
 #include "terminale.h"
+#include "utf8.h"
 
 #ifdef _WIN32
 #include <cstring>
@@ -31,90 +32,18 @@
 
 namespace utf {
 
-constexpr char32_t sostituto = 0xFFFD;
-
-inline bool alto(char32_t u)
-{
-    return u >= 0xD800 && u <= 0xDBFF;
-}
-inline bool basso(char32_t u)
-{
-    return u >= 0xDC00 && u <= 0xDFFF;
-}
-
-// Writes c as UTF-8 at q; gives the byte past it.
-inline char* metti(char* q, char32_t c)
-{
-    const auto b = [](char32_t v) { return static_cast<char>(static_cast<unsigned char>(v)); };
-    if (c < 0x80) {
-        *q++ = b(c);
-    } else if (c < 0x800) {
-        *q++ = b(0xC0 | c >> 6);
-        *q++ = b(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        *q++ = b(0xE0 | c >> 12);
-        *q++ = b(0x80 | (c >> 6 & 0x3F));
-        *q++ = b(0x80 | (c & 0x3F));
-    } else {
-        *q++ = b(0xF0 | c >> 18);
-        *q++ = b(0x80 | (c >> 12 & 0x3F));
-        *q++ = b(0x80 | (c >> 6 & 0x3F));
-        *q++ = b(0x80 | (c & 0x3F));
-    }
-    return q;
-}
-
-// The character that the UTF-8 at p[0, n) begins with, and its length:
-// U+FFFD for the longest start of a character that the bytes hold where
-// they are no character, 0 bytes where they are the start of one that n
-// cuts short.
-struct lettera {
-    char32_t c;
-    std::size_t lunga;
-};
-
+// What a byte that is no UTF-8 is read as on the way to the screen; a run
+// of them goes to the console's code page.
 inline lettera prendi(const unsigned char* p, std::size_t n)
 {
-    const unsigned char b = p[0];
-    if (b < 0x80)
-        return {b, 1};
-    std::size_t lunga = 4;
-    if (b < 0xC2 || b > 0xF4)
-        return {sostituto, 1};
-    if (b < 0xE0)
-        lunga = 2;
-    else if (b < 0xF0)
-        lunga = 3;
-    // The second byte's range also rules out shorter forms, surrogates and
-    // what lies past U+10FFFF.
-    unsigned char da = 0x80;
-    unsigned char a = 0xBF;
-    if (b == 0xE0)
-        da = 0xA0;
-    else if (b == 0xED)
-        a = 0x9F;
-    else if (b == 0xF0)
-        da = 0x90;
-    else if (b == 0xF4)
-        a = 0x8F;
-    char32_t c = b & (0x7FU >> lunga);
-    for (std::size_t i = 1; i < lunga; ++i) {
-        if (i == n)
-            return {0, 0};
-        if (p[i] < da || p[i] > a)
-            return {sostituto, i};
-        c = c << 6 | (p[i] & 0x3FU);
-        da = 0x80;
-        a = 0xBF;
-    }
-    return {c, lunga};
+    return prendi(p, n, true, [](unsigned char) { return sostituto; });
 }
 
-// Whether l, which prendi gave for p, stands for bytes that are no character
-// rather than for a U+FFFD written as such.
-inline bool rotta(lettera l, const unsigned char* p)
+// Whether l, which prendi gave, stands for a byte that is no UTF-8 rather
+// than for a U+FFFD written as such.
+inline bool rotta(lettera l)
 {
-    return l.c == sostituto && (l.lunga != 3 || p[0] != 0xEF);
+    return l.c == sostituto && l.lunga == 1;
 }
 
 } // namespace utf
@@ -282,7 +211,7 @@ private:
             const utf::lettera l = utf::prendi(p + i, n - i);
             if (l.lunga == 0)
                 break;
-            if (utf::rotta(l, p + i)) {
+            if (utf::rotta(l)) {
                 i = altrimenti(p, i, n);
                 continue;
             }
@@ -317,7 +246,7 @@ private:
         std::size_t j = i;
         while (j < n) {
             const utf::lettera l = utf::prendi(p + j, n - j);
-            if (l.lunga == 0 || !utf::rotta(l, p + j))
+            if (l.lunga == 0 || !utf::rotta(l))
                 break;
             j += l.lunga;
         }

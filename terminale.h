@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "riga.h"
+#include "utf8.h"
 
 namespace tasto {
 
@@ -44,59 +45,19 @@ struct letto {
 // character cut short waits for them; without, its first byte stands alone.
 inline letto decodifica(const unsigned char* p, std::size_t n, bool altri)
 {
-    const unsigned char b = p[0];
-    const letto solo {fuga + b, 1};
-    if (b < 0x80)
-        return b == 0 ? solo : letto {b, 1};
-    if (b < 0xC2 || b > 0xF4)
-        return solo;
-    const std::size_t lungo = b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    // The second byte's range also rules out shorter forms, surrogates and
-    // what lies past U+10FFFF.
-    unsigned char da = 0x80;
-    unsigned char a = 0xBF;
-    if (b == 0xE0)
-        da = 0xA0;
-    else if (b == 0xED)
-        a = 0x9F;
-    else if (b == 0xF0)
-        da = 0x90;
-    else if (b == 0xF4)
-        a = 0x8F;
-    char32_t c = b & (0x7FU >> lungo);
-    for (std::size_t i = 1; i < lungo; ++i) {
-        if (i == n)
-            return altri ? letto {0, 0} : solo;
-        if (p[i] < da || p[i] > a)
-            return solo;
-        c = c << 6 | (p[i] & 0x3FU);
-        da = 0x80;
-        a = 0xBF;
-    }
-    return {c, lungo};
+    const utf::lettera l = utf::prendi(p, n, altri, [](unsigned char b) { return fuga + b; });
+    return {l.c == 0 ? fuga : l.c, l.lunga};
 }
 
 // Appends the bytes that c stands for.
 inline void codifica(std::string& s, char32_t c)
 {
-    const auto b = [](char32_t v) { return static_cast<char>(static_cast<unsigned char>(v)); };
     if (fuggito(c)) {
-        s += b(c - fuga);
-    } else if (c < 0x80) {
-        s += b(c);
-    } else if (c < 0x800) {
-        s += b(0xC0 | c >> 6);
-        s += b(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += b(0xE0 | c >> 12);
-        s += b(0x80 | (c >> 6 & 0x3F));
-        s += b(0x80 | (c & 0x3F));
-    } else {
-        s += b(0xF0 | c >> 18);
-        s += b(0x80 | (c >> 12 & 0x3F));
-        s += b(0x80 | (c >> 6 & 0x3F));
-        s += b(0x80 | (c & 0x3F));
+        s += static_cast<char>(static_cast<unsigned char>(c - fuga));
+        return;
     }
+    char b[4];
+    s.append(b, utf::metti(b, c));
 }
 
 // How many characters before the cursor Ctrl-W deletes: the blanks just
