@@ -1,6 +1,8 @@
 # The line editor at a terminal: libedit, loaded by the program only when
 # standard input and output are both a terminal, so only its header is used
-# here. The .deb must name it, since no link to it shows the package tools.
+# here. The .deb must name it, since no link to it shows the package tools,
+# and recommends it rather than depends on it: without it the program runs,
+# and reads a terminal as it always has.
 if(UNIX AND NOT CMAKE_CROSSCOMPILING)
     find_package(PkgConfig QUIET)
     if(PKG_CONFIG_FOUND)
@@ -14,8 +16,16 @@ if(LIBEDIT_FOUND)
         $<TARGET_PROPERTY:PkgConfig::LIBEDIT,INTERFACE_INCLUDE_DIRECTORIES>)
     target_compile_definitions(editore INTERFACE CONTIENE_EDITLINE)
     target_link_libraries(editore INTERFACE ${CMAKE_DL_LIBS})
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS libedit2)
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libedit2)
 elseif(UNIX)
-    message(STATUS "libedit not found: the line editor at a terminal is left out")
+    # Which of the two is missing, so that the fix is plain.
+    if(CMAKE_CROSSCOMPILING)
+        set(perche "a cross build")
+    elseif(NOT PKG_CONFIG_FOUND)
+        set(perche "pkg-config not found")
+    else()
+        set(perche "libedit not found by pkg-config (Debian's libedit-dev has it)")
+    endif()
+    message(STATUS "${perche}: the line editor at a terminal is left out")
 endif()
 target_link_libraries(contiene PRIVATE editore)
