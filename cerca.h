@@ -437,13 +437,13 @@ inline esito coi_salti(ricerca& r, size_t& j, size_t fino, size_t budget, size_t
 {
     while (spesa < budget && j <= fino) {
         size_t sonde = 0;
-        const size_t da = j;
+        size_t corse = 0;
         // Not past what the budget pays for.
         const size_t salti_pagati = (budget - spesa) / salto_costa + 1;
         const size_t fin
             = fino - j > salti_pagati * r.s->tutto ? j + salti_pagati * r.s->tutto : fino;
-        j = scorri_salti(r.t, j, fin, *r.s, sonde, (budget - spesa) / sonda_costa + 1);
-        spesa += sonda_costa * sonde + salto_costa * ((j - da) / r.s->tutto);
+        j = scorri_salti(r.t, j, fin, *r.s, sonde, corse, (budget - spesa) / sonda_costa + 1);
+        spesa += sonda_costa * sonde + salto_costa * corse;
         if (j > fino)
             return esito::finita;
         if (spesa >= budget)
@@ -468,10 +468,13 @@ using modo = esito (*)(ricerca&, size_t&, size_t, size_t, size_t&);
 
 // The most bytes a way can move on a unit spent: the filter scanning two
 // bytes a window, the skips moving on past q bytes that the word lacks
-// every probe, Two-Way passing over bytes with memchr.
+// every probe, or past a last byte that it lacks, Two-Way passing over
+// bytes with memchr.
 inline size_t resa_massima(const ricerca& r, size_t k)
 {
-    return k == 0 ? finestre_a_unita[0] : k == 1 ? r.s->tutto / salto_costa : memchr_a_unita;
+    if (k == 1)
+        return std::max(r.s->tutto / salto_costa, r.w.m / sonda_costa);
+    return k == 0 ? finestre_a_unita[0] : memchr_a_unita;
 }
 
 // The ways' turns in a block: what each moved on and spent in its last

@@ -497,6 +497,10 @@ struct salti {
     size_t tutto; // the shift past q bytes that the word's end lacks
     unsigned q; // 2 to 8
     std::uint16_t di[4096];
+    // By a window's last byte, as Horspool's search shifts: how far the
+    // next window that can hold the word is, the word's length for a byte
+    // it lacks; 0 for its own last byte, which tells nothing.
+    size_t finale[256];
 };
 
 // The q bytes that end at p, the first of them lowest, hashed to 12 bits
@@ -559,40 +563,63 @@ inline void prepara(salti& s, const unsigned char* x, size_t m, const posti& p)
         s.di[chiave_parola(x + e, s.q)] = static_cast<std::uint16_t>(m - e);
     for (; e <= m; ++e)
         s.di[chiave_testo(x + e, s.q)] = static_cast<std::uint16_t>(m - e);
+    for (size_t c = 0; c < 256; ++c)
+        s.finale[c] = c == x[m - 1] ? 0 : p.ultimo[c] == m ? m : m - 1 - p.ultimo[c];
 }
 
 // From window j, skipping, the first window whose last q bytes hash as the
-// word's last q bytes do, or a position past ultima when there is none; or,
-// once sonde has reached the budget, the window where the skips stand. q
-// bytes that the word lacks move on by a constant, so that the next probe's
-// address does not wait for this one's, and those runs are not counted.
-inline size_t scorri_salti(
-    const unsigned char* t, size_t j, size_t ultima, const salti& s, size_t& sonde, size_t budget)
+// word's last q bytes do and whose last byte is the word's, or a position
+// past ultima when there is none; or, once sonde has reached the budget,
+// the window where the skips stand. q bytes that the word lacks move on by
+// a constant, so that the next probe's address does not wait for this
+// one's; those runs are counted in corse, the other probes in sonde. The
+// shift by a window's last byte is taken where it is longer: at a probe
+// that finds q bytes the word has, or shares their slot; and, for a word
+// longer than the q-grams' tail, at every probe, since past q bytes it
+// lacks it can move on by the word's length where they move on by the
+// tail's.
+inline size_t scorri_salti(const unsigned char* t, size_t j, size_t ultima, const salti& s,
+    size_t& sonde, size_t& corse, size_t budget)
 {
     const unsigned char* fine = t + s.m;
     const unsigned q = s.q;
     const size_t tutto = s.tutto;
+    const auto ultimo = [&](size_t k) { return s.finale[fine[k - 1]]; };
+    if (s.m > salti::coda) {
+        while (j <= ultima && sonde < budget) {
+            ++sonde;
+            const size_t d = std::max<size_t>(s.di[chiave_testo(fine + j, q)], ultimo(j));
+            if (d == 0)
+                return j;
+            j += d;
+        }
+        return j;
+    }
     // Where two such runs still fit, both are probed at once.
     const size_t doppio = ultima >= 2 * tutto ? ultima - 2 * tutto : 0;
     while (j <= ultima && sonde < budget) {
-        ++sonde;
         size_t d = s.di[chiave_testo(fine + j, q)];
         while (d == tutto && j < doppio) {
             const size_t a = s.di[chiave_testo(fine + j + tutto, q)];
             const size_t b = s.di[chiave_testo(fine + j + 2 * tutto, q)];
             if (((a ^ tutto) | (b ^ tutto)) != 0) {
                 j += tutto;
+                ++corse;
                 d = a;
                 break;
             }
             j += 2 * tutto;
+            corse += 2;
         }
         while (d == tutto) {
             j += tutto;
+            ++corse;
             if (j > ultima)
                 return j;
             d = s.di[chiave_testo(fine + j, q)];
         }
+        ++sonde;
+        d = std::max(d, ultimo(j));
         if (d == 0)
             return j;
         j += d;

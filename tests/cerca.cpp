@@ -628,6 +628,22 @@ void dopo_i_salti()
     ai_bordi(testo + parola, parola);
 }
 
+// Two-Way alone over a word cut before its last byte, 'b', a run of 'a',
+// then 'c': in a text with 'c' ending every window m bytes apart, after a
+// byte that the word lacks there, it moves on m bytes a step for three
+// bytes compared, faster than the pace at which memchr is paid for; the
+// text then ends in more than a window without 'c', which memchr must not
+// look past.
+void passi_lunghi()
+{
+    for (const std::size_t m : {256U, 300U, 1000U}) {
+        const std::string parola = 'b' + std::string(m - 2, 'a') + 'c';
+        const std::string unita = std::string(m - 1, 'd') + 'c';
+        for (const std::size_t volte : {20U, 100U})
+            ai_bordi(ripeti(unita, volte) + std::string(m + 5, 'd'), parola);
+    }
+}
+
 // Of each prefix of x, the longest proper border: what Knuth, Morris and
 // Pratt shift by.
 std::vector<std::size_t> bordi(std::string_view x)
@@ -819,6 +835,7 @@ int main(int argc, char** argv)
     ritorni();
     ai_blocchi();
     dopo_i_salti();
+    passi_lunghi();
     // More texts of pieces than the usual run's: cerca_test N.
     a_pezzi(argc > 1 ? static_cast<int>(std::strtol(argv[1], nullptr, 10)) : 400);
     std::cout << confronti << " searches agree with std::string_view::find\n";
