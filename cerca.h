@@ -189,7 +189,7 @@ constexpr size_t blocco_minimo = std::size_t {1} << 20;
 // lets through, some 44, most of it the branches that the processor
 // mispredicts there; a window that the skips stop at, a couple, since
 // their stops come as foreseeably as their probes; two bytes compared,
-// one; a probe of the skips, 22 where it waits on the probe before, 5
+// one; a probe of the skips, 22 where it waits on the probe before, 6
 // where q bytes the word lacks move it on by a constant that the
 // processor foresees; a step of Two-Way, 29, as it waits on its compare,
 // and its bytes compared and passed over by memchr, two fifths and an
@@ -199,7 +199,7 @@ constexpr size_t passata_costa = 44;
 constexpr size_t fermata_costa = 2;
 constexpr size_t confronti_a_unita = 2;
 constexpr size_t sonda_costa = 22;
-constexpr size_t salto_costa = 5;
+constexpr size_t salto_costa = 6;
 constexpr size_t passo_costa = 29;
 constexpr size_t memchr_a_unita = 8;
 
