@@ -286,6 +286,8 @@ inline int numero(DWORD e)
 class sentinella final : public std::streambuf {
 public:
     void sopra(std::streambuf* b) { dentro = b; }
+    // Where what goes through is also told, when somewhere.
+    void ricorda(tasto::eco* e) { memoria = e; }
     // 0 while every write has gone through, or when the failure set none.
     int causa() const { return errore; }
 
@@ -295,9 +297,12 @@ protected:
         if (traits_type::eq_int_type(c, traits_type::eof()))
             return sync() == 0 ? traits_type::not_eof(c) : traits_type::eof();
         errno = 0;
-        if (!traits_type::eq_int_type(
-                dentro->sputc(traits_type::to_char_type(c)), traits_type::eof()))
+        const char b = traits_type::to_char_type(c);
+        if (!traits_type::eq_int_type(dentro->sputc(b), traits_type::eof())) {
+            if (memoria != nullptr)
+                memoria->scritto(&b, 1);
             return c;
+        }
         fallita();
         return traits_type::eof();
     }
@@ -306,6 +311,8 @@ protected:
     {
         errno = 0;
         const std::streamsize k = dentro->sputn(da, quanti);
+        if (memoria != nullptr && k > 0)
+            memoria->scritto(da, static_cast<std::size_t>(k));
         if (k < quanti)
             fallita();
         return k;
@@ -335,6 +342,7 @@ private:
     }
 
     std::streambuf* dentro = nullptr;
+    tasto::eco* memoria = nullptr;
     int errore = 0;
 };
 
@@ -413,8 +421,11 @@ public:
         if (in_console(STD_OUTPUT_HANDLE))
             b = &scrittore;
 #elif defined(CONTIENE_EDITLINE)
-        if (isatty(0) != 0 && isatty(1) != 0)
+        if (isatty(0) != 0 && isatty(1) != 0) {
             da = &editore;
+            guardia.ricorda(&domanda);
+            editore.domanda(domanda);
+        }
 #endif
         guardia.sopra(b);
         prima = std::cout.rdbuf(&guardia);
@@ -436,6 +447,17 @@ public:
         return *da;
     }
 
+    // Before the dialogue's first prompt: the terminal that the editor reads
+    // is taken then, so that no key sent the moment the prompt shows meets
+    // the terminal's own mode.
+    void prepara()
+    {
+#if defined(CONTIENE_EDITLINE) && !defined(_WIN32)
+        if (da == &editore)
+            editore.prepara();
+#endif
+    }
+
     // The errno of the first write to standard output that failed, or 0.
     int causa_scrittura() const
     {
@@ -451,6 +473,7 @@ private:
     schermo video;
     scrittore_utf16 scrittore {video};
 #elif defined(CONTIENE_EDITLINE)
+    tasto::eco domanda;
     tasto::linea editore;
 #endif
     sentinella guardia;

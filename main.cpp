@@ -89,6 +89,7 @@ static int scritto()
 static int esegui()
 {
     stringhe s1;
+    terminale.prepara();
     try {
         s1.inserimento();
     } catch (const errore_lettura& e) {

@@ -4,21 +4,32 @@
 // line, and edits nothing but Backspace: the arrows' escape sequences would
 // go into the text. So each line is read with BSD libedit, whose wide API
 // takes its keys from a reader of the program's own: every byte typed comes
-// back as typed, what is no UTF-8 as a lone surrogate that stands for it.
+// back as typed, what the locale's set cannot read as a lone surrogate that
+// stands for it.
 //
-// libedit is loaded only here, at the first line read at a terminal: linked
-// in, it and what it needs would cost every start of the program, also with
-// a file or a pipe. Without it the terminal is read as before.
+// Bytes sent the moment a prompt appears must not meet the canonical mode,
+// which drops what a line holds past its room and turns an end-of-file key
+// into a NUL: so the terminal is put in the editor's mode before the first
+// prompt and held there, by the program and not by libedit, until the end.
 //
-// The keys' decoding and the word that Ctrl-W deletes are plain code, so
-// that the tests run them everywhere.
+// libedit is loaded only here, at the start of the dialogue at a terminal:
+// linked in, it and what it needs would cost every start of the program,
+// also with a file or a pipe. Without it the terminal is read as before.
+//
+// The keys' decoding, the escape sequences, the word that Ctrl-W deletes and
+// the rows that a line fills are plain code, so that the tests run them
+// everywhere.
 #ifndef CONTIENE_TERMINALE_H
 #define CONTIENE_TERMINALE_H
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstddef>
+#include <cstring>
+#include <cwchar>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "riga.h"
@@ -26,9 +37,10 @@
 
 namespace tasto {
 
-// A byte b that is no UTF-8 is held as U+DC00 + b, as Python's
-// surrogateescape does; NUL, which libedit takes for no key at all, as
-// U+DC00. No UTF-8 gives a surrogate, so each comes back as its byte alone.
+// A byte b that the keys' set cannot read is held as U+DC00 + b, as
+// Python's surrogateescape does; NUL, which libedit takes for no key at all,
+// as U+DC00. No character that a set reads is a surrogate, so each comes
+// back as its byte alone.
 constexpr char32_t fuga = 0xDC00;
 
 inline bool fuggito(char32_t c)
@@ -36,29 +48,183 @@ inline bool fuggito(char32_t c)
     return c >= fuga && c <= fuga + 0xFF;
 }
 
+// Keys of the program's own, which no set reads from a byte: a typed C1
+// control is held as its bytes. An escape sequence of the table below
+// reaches the editor with C1's CSI or SS3 in place of its ESC and letter,
+// so that a lone ESC stays a key of its own in vi's insert mode; one that
+// nothing is bound to becomes ignoto, a bell; Ctrl-L pushes pulisci.
+constexpr char32_t csi = 0x9B;
+constexpr char32_t ss3 = 0x8F;
+constexpr char32_t ignoto = 0x80;
+constexpr char32_t pulisci = 0x81;
+
+inline bool c1(char32_t c)
+{
+    return c >= 0x80 && c <= 0x9F;
+}
+
 struct letto {
     char32_t c;
     std::size_t lungo; // bytes taken; 0 when the bytes cut a character short
 };
 
-// The key that p[0, n) begins with. With altri, more bytes may come: a
-// character cut short waits for them; without, its first byte stands alone.
-inline letto decodifica(const unsigned char* p, std::size_t n, bool altri)
+// How the keys' bytes are read and written back: UTF-8, or the set of the
+// locale (LC_CTYPE's) where it is another, as Latin-1.
+class codice {
+public:
+    explicit codice(bool locale = false)
+        : del_locale(locale)
+    {
+    }
+
+    // The key that p[0, n) begins with. With altri, more bytes may come: a
+    // character cut short waits for them; without, its first byte stands
+    // alone.
+    letto leggi(const unsigned char* p, std::size_t n, bool altri) const
+    {
+        if (del_locale)
+            return locale(p, n, altri);
+        const utf::lettera l = utf::prendi(p, n, altri, [](unsigned char b) { return fuga + b; });
+        return {l.c, l.lunga};
+    }
+
+    // Appends the bytes that c stands for.
+    void scrivi(std::string& s, char32_t c) const
+    {
+        if (fuggito(c)) {
+            s += static_cast<char>(static_cast<unsigned char>(c - fuga));
+            return;
+        }
+        char b[MB_LEN_MAX > 4 ? MB_LEN_MAX : 4];
+        if (del_locale) {
+            std::mbstate_t stato {};
+            const std::size_t k = std::wcrtomb(b, static_cast<wchar_t>(c), &stato);
+            if (k != static_cast<std::size_t>(-1)) {
+                s.append(b, k);
+                return;
+            }
+        }
+        // By its length: clang 14 with libstdc++ 12 takes, for C++23, the
+        // constant evaluation's way of appending a pair of pointers, which
+        // copies the whole string each time.
+        s.append(b, static_cast<std::size_t>(utf::metti(b, c) - b));
+    }
+
+private:
+    // Only what the set reads and gives back as the same bytes is a
+    // character: the text must hold the bytes typed.
+    static letto locale(const unsigned char* p, std::size_t n, bool altri)
+    {
+        const letto solo {fuga + p[0], 1};
+        std::mbstate_t stato {};
+        wchar_t w = 0;
+        const auto* s = reinterpret_cast<const char*>(p);
+        const std::size_t k = std::mbrtowc(&w, s, n, &stato);
+        if (k == static_cast<std::size_t>(-2))
+            return altri ? letto {0, 0} : solo;
+        if (k == static_cast<std::size_t>(-1))
+            return solo;
+        if (k == 0)
+            return {0, 1};
+            // glibc's UTF-8 reads on past U+10FFFF, which no key is.
+#if WCHAR_MAX > 0xFFFF
+        if (w > 0x10FFFF)
+            return solo;
+#endif
+        char b[MB_LEN_MAX];
+        std::mbstate_t indietro {};
+        if (std::wcrtomb(b, w, &indietro) != k || std::memcmp(b, s, k) != 0)
+            return solo;
+        return {static_cast<char32_t>(w), k};
+    }
+
+    bool del_locale;
+};
+
+// The escape sequences that the program binds, as a terminal sends them:
+// xterm's and the VT220's, the keypad's forms among them, and rxvt's Ctrl
+// with an arrow. No history is kept, so Up and Down only ring the bell.
+struct chiave {
+    const char* sequenza;
+    const wchar_t* funzione;
+};
+
+inline constexpr chiave chiavi[] = {
+    {"\033[A", L"ed-unassigned"},
+    {"\033OA", L"ed-unassigned"},
+    {"\033[B", L"ed-unassigned"},
+    {"\033OB", L"ed-unassigned"},
+    {"\033[C", L"ed-next-char"},
+    {"\033OC", L"ed-next-char"},
+    {"\033[D", L"ed-prev-char"},
+    {"\033OD", L"ed-prev-char"},
+    {"\033[1;5C", L"em-next-word"},
+    {"\033[1;3C", L"em-next-word"},
+    {"\033Oc", L"em-next-word"},
+    {"\033[1;5D", L"ed-prev-word"},
+    {"\033[1;3D", L"ed-prev-word"},
+    {"\033Od", L"ed-prev-word"},
+    {"\033[H", L"contiene-inizio"},
+    {"\033OH", L"contiene-inizio"},
+    {"\033[1~", L"contiene-inizio"},
+    {"\033[7~", L"contiene-inizio"},
+    {"\033[F", L"contiene-fondo"},
+    {"\033OF", L"contiene-fondo"},
+    {"\033[4~", L"contiene-fondo"},
+    {"\033[8~", L"contiene-fondo"},
+    {"\033[3~", L"contiene-canc"},
+};
+
+inline bool nostra(std::string_view s)
 {
-    const utf::lettera l = utf::prendi(p, n, altri, [](unsigned char b) { return fuga + b; });
-    return {l.c == 0 ? fuga : l.c, l.lunga};
+    return std::any_of(
+        std::begin(chiavi), std::end(chiavi), [s](const chiave& k) { return s == k.sequenza; });
 }
 
-// Appends the bytes that c stands for.
-inline void codifica(std::string& s, char32_t c)
+// The sequence as the editor is given it: CSI or SS3 for its ESC and
+// letter.
+inline std::u32string come_c1(std::string_view s)
 {
-    if (fuggito(c)) {
-        s += static_cast<char>(static_cast<unsigned char>(c - fuga));
-        return;
-    }
-    char b[4];
-    s.append(b, utf::metti(b, c));
+    std::u32string r(1, s[1] == '[' ? csi : ss3);
+    for (std::size_t i = 2; i < s.size(); ++i)
+        r += static_cast<unsigned char>(s[i]);
+    return r;
 }
+
+// A sequence longer than this is taken for no sequence at all.
+constexpr std::size_t sequenza_massima = 32;
+constexpr std::size_t corta = static_cast<std::size_t>(-1);
+
+// The length of the escape sequence, ESC [ or ESC O, then parameters,
+// intermediates and a final byte, that p[0, n) begins with: 0 for none,
+// corta where n cuts it short. A lone ESC at the end of what has come is a
+// key of its own: a terminal writes a sequence whole.
+inline std::size_t sequenza(const unsigned char* p, std::size_t n)
+{
+    if (n < 2 || p[0] != 0x1B || (p[1] != '[' && p[1] != 'O'))
+        return 0;
+    std::size_t i = 2;
+    while (i < n && i < sequenza_massima && p[i] >= 0x30 && p[i] <= 0x3F)
+        ++i;
+    while (i < n && i < sequenza_massima && p[i] >= 0x20 && p[i] <= 0x2F)
+        ++i;
+    if (i == n)
+        return n < sequenza_massima ? corta : 0;
+    return p[i] >= 0x40 && p[i] <= 0x7E ? i + 1 : 0;
+}
+
+// What else the editor has bound: a sequence that the user's file binds
+// reaches it as sent.
+class legami {
+public:
+    legami() = default;
+    legami(const legami&) = delete;
+    legami& operator=(const legami&) = delete;
+    legami(legami&&) = delete;
+    legami& operator=(legami&&) = delete;
+    virtual ~legami() = default;
+    virtual bool legata(std::string_view sequenza) = 0;
+};
 
 // How many characters before the cursor Ctrl-W deletes: the blanks just
 // before it, then the word before them, as a shell's prompt does.
@@ -73,32 +239,132 @@ template <class C> std::size_t parola(const C* inizio, const C* cursore)
     return static_cast<std::size_t>(cursore - p);
 }
 
+// How libedit draws a character: pezzi cells of width largo each.
+struct segno {
+    unsigned pezzi;
+    unsigned largo;
+};
+
+struct posto {
+    std::size_t riga = 0;
+    std::size_t colonna = 0;
+};
+
+// Where the cursor is once [da, a) is drawn from p on a screen of colonne
+// columns, as libedit draws it: a tab to the next stop of 8, LF to the next
+// row, and every other character as segno says, a wide one that the row
+// cannot hold on the next row.
+template <class C, class S>
+posto disponi(const C* da, const C* a, std::size_t colonne, posto p, S segno_di)
+{
+    const auto avanza = [&](std::size_t w) {
+        p.colonna += w;
+        if (p.colonna >= colonne) {
+            p.colonna = 0;
+            ++p.riga;
+        }
+    };
+    for (; da != a; ++da) {
+        if (*da == C('\t')) {
+            do
+                avanza(1);
+            while (p.colonna % 8 != 0);
+            continue;
+        }
+        if (*da == C('\n')) {
+            p.colonna = 0;
+            ++p.riga;
+            continue;
+        }
+        const segno s = segno_di(*da);
+        for (unsigned i = 0; i < s.pezzi; ++i) {
+            while (s.largo > 1 && p.colonna + s.largo > colonne && p.colonna != 0)
+                avanza(1);
+            avanza(s.largo);
+        }
+    }
+    return p;
+}
+
+// The last line that the program wrote, the question that a redraw shows
+// again above the line being edited. A line longer than massima is no
+// question, and is kept as an empty one.
+class eco {
+public:
+    static constexpr std::size_t massima = 4096;
+
+    void scritto(const char* p, std::size_t n)
+    {
+        // fine: past the last LF; inizio: where that LF's line begins.
+        std::size_t fine = n;
+        while (fine != 0 && p[fine - 1] != '\n')
+            --fine;
+        if (fine == 0) {
+            aggiungi(p, n);
+            return;
+        }
+        std::size_t inizio = fine - 1;
+        while (inizio != 0 && p[inizio - 1] != '\n')
+            --inizio;
+        if (inizio != 0) {
+            corrente.clear();
+            troppo = false;
+        }
+        aggiungi(p + inizio, fine - 1 - inizio);
+        ultima.swap(corrente);
+        if (troppo)
+            ultima.clear();
+        corrente.clear();
+        troppo = false;
+        aggiungi(p + fine, n - fine);
+    }
+
+    std::string_view riga() const { return ultima; }
+
+private:
+    void aggiungi(const char* p, std::size_t n)
+    {
+        if (troppo || n > massima - corrente.size()) {
+            troppo = true;
+            corrente.clear();
+            return;
+        }
+        corrente.append(p, n);
+    }
+
+    std::string corrente;
+    bool troppo = false;
+    std::string ultima;
+};
+
 // Keys from the bytes of a source, read in large blocks: a paste of a
 // megabyte costs a few reads.
 class lettore_tasti {
 public:
     static constexpr std::size_t blocco = std::size_t {1} << 16;
 
-    explicit lettore_tasti(fonte& da)
+    explicit lettore_tasti(fonte& da, const codice& c = utf8, legami* l = nullptr)
         : f(da)
+        , cod(&c)
+        , altri(l)
     {
     }
+
+    void usa(const codice& c) { cod = &c; }
 
     // As the key reader of libedit: 1 with a key in c, 0 at the end, -1 with
     // errno set, EINTR included, after which it may be asked again.
     int prendi(char32_t& c)
     {
         for (;;) {
-            if (inizio < fine) {
-                const letto l = decodifica(buf.data() + inizio, fine - inizio, !finito);
-                if (l.lungo != 0) {
-                    inizio += l.lungo;
-                    c = l.c;
-                    return 1;
-                }
-            } else if (finito) {
-                return 0;
+            if (dato < coda.size()) {
+                c = coda[dato++];
+                return 1;
             }
+            if (inizio < fine && prossimo())
+                continue;
+            if (inizio == fine && finito)
+                return 0;
             // The program makes a reader at every start, used or not.
             if (buf.empty())
                 buf.resize(blocco);
@@ -117,19 +383,68 @@ public:
     }
 
     // Whether prendi answers without a read.
-    bool pronto() const
+    bool pronto()
     {
-        if (inizio == fine)
-            return finito;
-        return decodifica(buf.data() + inizio, fine - inizio, !finito).lungo != 0;
+        if (dato < coda.size())
+            return true;
+        return inizio < fine ? prossimo() : finito;
     }
 
+    // The next key as its bytes are, an escape sequence's ESC among them:
+    // what Ctrl-V puts in the line.
+    void tale() { come_sono = true; }
+
 private:
+    // Turns the next bytes into keys; false when more bytes must come first.
+    bool prossimo()
+    {
+        coda.clear();
+        dato = 0;
+        const unsigned char* p = buf.data() + inizio;
+        const std::size_t n = fine - inizio;
+        if (!come_sono) {
+            const std::size_t k = sequenza(p, n);
+            if (k == corta && !finito)
+                return false;
+            if (k != corta && k != 0) {
+                const std::string_view s(reinterpret_cast<const char*>(p), k);
+                if (nostra(s))
+                    coda = come_c1(s);
+                else if (altri != nullptr && altri->legata(s))
+                    coda.assign(p, p + k);
+                else
+                    coda = ignoto;
+                inizio += k;
+                return true;
+            }
+        }
+        const letto l = cod->leggi(p, n, !finito);
+        if (l.lungo == 0)
+            return false;
+        come_sono = false;
+        if (l.c == 0) {
+            coda = fuga;
+        } else if (c1(l.c)) {
+            for (std::size_t i = 0; i < l.lungo; ++i)
+                coda += static_cast<char32_t>(fuga + p[i]);
+        } else {
+            coda = l.c;
+        }
+        inizio += l.lungo;
+        return true;
+    }
+
+    inline static const codice utf8 {};
     fonte& f;
+    const codice* cod;
+    legami* altri;
     std::vector<unsigned char> buf;
     std::size_t inizio = 0;
     std::size_t fine = 0;
     bool finito = false;
+    bool come_sono = false;
+    std::u32string coda;
+    std::size_t dato = 0;
 };
 
 } // namespace tasto
@@ -138,10 +453,13 @@ private:
 #include <clocale>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
+#include <cwctype>
 #include <dlfcn.h>
 #include <histedit.h>
 #include <langinfo.h>
+#include <memory>
+#include <optional>
+#include <poll.h>
 #include <termios.h>
 
 namespace tasto {
@@ -152,11 +470,15 @@ struct libedit {
     decltype(&::el_init) init = nullptr;
     decltype(&::el_end) end = nullptr;
     decltype(&::el_wgets) wgets = nullptr;
+    decltype(&::el_wgetc) wgetc = nullptr;
     decltype(&::el_wset) wset = nullptr;
     decltype(&::el_wget) wget = nullptr;
     decltype(&::el_wline) wline = nullptr;
     decltype(&::el_deletestr) deletestr = nullptr;
+    decltype(&::el_winsertstr) winsertstr = nullptr;
     decltype(&::el_cursor) cursor = nullptr;
+    decltype(&::el_wpush) wpush = nullptr;
+    decltype(&::el_wparse) wparse = nullptr;
     decltype(&::el_source) source = nullptr;
     decltype(&::el_resize) resize = nullptr;
 
@@ -166,8 +488,10 @@ struct libedit {
         if (h == nullptr)
             return false;
         return trova(h, init, "el_init") && trova(h, end, "el_end") && trova(h, wgets, "el_wgets")
-            && trova(h, wset, "el_wset") && trova(h, wget, "el_wget") && trova(h, wline, "el_wline")
-            && trova(h, deletestr, "el_deletestr") && trova(h, cursor, "el_cursor")
+            && trova(h, wgetc, "el_wgetc") && trova(h, wset, "el_wset") && trova(h, wget, "el_wget")
+            && trova(h, wline, "el_wline") && trova(h, deletestr, "el_deletestr")
+            && trova(h, winsertstr, "el_winsertstr") && trova(h, cursor, "el_cursor")
+            && trova(h, wpush, "el_wpush") && trova(h, wparse, "el_wparse")
             && trova(h, source, "el_source") && trova(h, resize, "el_resize");
     }
 
@@ -178,8 +502,8 @@ struct libedit {
     }
 };
 
-// What the signal handlers need: they run while libedit holds the terminal
-// in its own mode, and a process stopped or ended there must leave the
+// What the signal handlers need: they run while the terminal is in the
+// editor's mode, and a process stopped or ended there must leave the
 // terminal as it found it.
 struct stato_segnali {
     termios prima {};
@@ -211,8 +535,8 @@ inline void termina(int s)
     predefinito(s);
 }
 
-// Ctrl-Z: the terminal as it was while stopped, libedit's mode again after,
-// and the line drawn anew.
+// Ctrl-Z: the terminal as it was while stopped, the editor's mode again
+// after, and the line drawn anew.
 inline void sospendi(int s)
 {
     const int e = errno;
@@ -234,16 +558,19 @@ inline void ridimensiona(int /*s*/)
     segnali.misura = 1;
 }
 
-// The handlers, set while a line is edited and the old ones put back after.
-// Without SA_RESTART a read that a stop or a resize interrupts returns, so
-// the line is drawn again at once; a signal that was ignored stays so.
+// The handlers, set for as long as the terminal is in the editor's mode,
+// and the old ones put back after; a signal that was ignored stays so.
+// While a line is edited a read that a stop or a resize interrupts must
+// return, so that the line is drawn again at once; between lines the
+// program's own reads and writes go on.
 class gestori {
 public:
-    gestori()
+    explicit gestori(bool riprendi)
     {
         for (std::size_t i = 0; i < n; ++i) {
             struct sigaction a { };
             a.sa_handler = quali[i].h;
+            a.sa_flags = riprendi ? SA_RESTART : 0;
             sigemptyset(&a.sa_mask);
             sigaction(quali[i].s, nullptr, &vecchi[i]);
             if (vecchi[i].sa_handler != SIG_IGN)
@@ -271,9 +598,39 @@ private:
     struct sigaction vecchi[n] { };
 };
 
+// How libedit draws c in the locale: ^X for a control character, \U+XXXX
+// for one that the locale cannot show.
+inline segno segno_di(wchar_t c)
+{
+    if (c < 0x100 && std::iswcntrl(static_cast<wint_t>(c)) != 0)
+        return {2, 1};
+    const int w = std::iswprint(static_cast<wint_t>(c)) != 0 ? wcwidth(c) : -1;
+    if (w >= 0)
+        return {1, static_cast<unsigned>(w)};
+    return {c > 0xFFFF ? 8U : 7U, 1};
+}
+
+// A terminal's string as libedit has it, without the padding that a slow
+// terminal asks for ($<5>).
+inline std::string senza_ritardi(const char* s)
+{
+    std::string r;
+    for (; s != nullptr && *s != '\0'; ++s) {
+        if (s[0] == '$' && s[1] == '<') {
+            const char* f = std::strchr(s, '>');
+            if (f != nullptr) {
+                s = f;
+                continue;
+            }
+        }
+        r += *s;
+    }
+    return r;
+}
+
 // Standard input read a line at a time with libedit, once the library is
 // found; else as before.
-class linea final : public fonte {
+class linea final : public fonte, private legami {
 public:
     linea() = default;
     linea(const linea&) = delete;
@@ -282,25 +639,76 @@ public:
     linea& operator=(linea&&) = delete;
     ~linea() override
     {
-        if (el != nullptr)
+        if (el != nullptr) {
+            // libedit would put the terminal back flushing what it holds,
+            // the shell's next command typed ahead among it.
+            if (muto != nullptr)
+                lib.wset(el, EL_SETFP, 0, muto);
             lib.end(el);
+        }
         if (video != nullptr) {
             (void)std::fclose(video);
             video = nullptr;
             mostra();
         }
+        // libedit set the terminal at its start, and the program since.
+        if (iniziata)
+            tcsetattr(0, TCSADRAIN, &segnali.prima);
+        sempre.reset();
+        if (sonda != nullptr)
+            (void)std::fclose(sonda);
         if (muto != nullptr)
             (void)std::fclose(muto);
+    }
+
+    // Where the program's last line written is kept, the question.
+    void domanda(const eco& e) { scritta = &e; }
+
+    // Before the first prompt: the lines typed before the program started,
+    // then the terminal in the editor's mode.
+    void prepara()
+    {
+        if (provata)
+            return;
+        provata = true;
+        if (!lib.carica() || tcgetattr(0, &segnali.prima) != 0 || !avvia())
+            return;
+        anticipa();
+        if (chiusa)
+            return;
+        sempre.emplace(true);
+        termios visto {};
+        lib.wset(el, EL_PREP_TERM, 1);
+        if (tcgetattr(0, &visto) != 0 || (visto.c_lflag & ICANON) != 0) {
+            tcsetattr(0, TCSADRAIN, &segnali.prima);
+            sempre.reset();
+            return;
+        }
+        crudo = visto;
+        preso = true;
+        // From here the program holds the terminal: libedit would put it
+        // back in its canonical mode after each line, and its tty calls now
+        // fail on a file that is no terminal.
+        lib.wset(el, EL_SETFP, 0, muto);
+        colonne = larghezza();
     }
 
     std::ptrdiff_t leggi(char* dove, std::size_t quanti) override
     {
         if (!provata)
-            apri();
-        if (el == nullptr)
-            return standard.leggi(dove, quanti);
-        if (dato == riga.size() && !prossima())
-            return finita ? 0 : -1;
+            prepara();
+        if (dato == riga.size()) {
+            if (chiusa) {
+                if (errore == 0)
+                    return 0;
+                errno = errore;
+                return -1;
+            }
+            if (!preso)
+                return standard.leggi(dove, quanti);
+            if (!prossima())
+                return finita ? 0 : -1;
+        }
         const std::size_t k = std::min(quanti, riga.size() - dato);
         std::memcpy(dove, riga.data() + dato, k);
         dato += k;
@@ -311,29 +719,34 @@ public:
     long long rimanenti() override { return -1; }
 
 private:
-    void apri()
+    // libedit set up with the program's keys; false where it cannot be.
+    bool avvia()
     {
-        provata = true;
-        if (!lib.carica() || tcgetattr(0, &segnali.prima) != 0)
-            return;
-        // The keys are UTF-8 to the program; libedit draws and classes
-        // them by the locale's, which in the C locale knows no letter
-        // past ASCII, so there it is told that of C.UTF-8.
-        if (std::setlocale(LC_CTYPE, "") == nullptr
-            || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        // The keys are read by the locale's set, and libedit draws and
+        // classes them by it; the C locale knows no letter past ASCII, so
+        // there they are UTF-8 and libedit is told C.UTF-8's letters.
+        const char* l = std::setlocale(LC_CTYPE, "");
+        const char* set = nl_langinfo(CODESET);
+        if (l == nullptr || std::strcmp(set, "ANSI_X3.4-1968") == 0) {
             (void)std::setlocale(LC_CTYPE, "C.UTF-8");
+        } else if (std::strcmp(set, "UTF-8") != 0) {
+            cod = codice(true);
+            tasti.usa(cod);
+        }
         // Of a terminal that it does not know libedit says so, and drives it
         // as a dumb one; the prompt is the program's own line before.
         muto = std::fopen("/dev/null", "w");
         video = fopencookie(this, "w", {nullptr, &trattieni, nullptr, nullptr});
-        if (video == nullptr)
-            return;
-        el = lib.init("contiene", stdin, stdout, muto != nullptr ? muto : stderr);
+        sonda = fopencookie(this, "w", {nullptr, &sentito, nullptr, nullptr});
+        if (muto == nullptr || video == nullptr || sonda == nullptr)
+            return false;
+        el = lib.init("contiene", stdin, stdout, muto);
         if (el == nullptr)
-            return;
+            return false;
+        iniziata = true;
         // Set after the start, which asks the output to be a terminal.
         lib.wset(el, EL_SETFP, 1, video);
-        lib.wset(el, EL_PROMPT, &nessuno);
+        lib.wset(el, EL_PROMPT, &invito);
         lib.wset(el, EL_CLIENTDATA, this);
         lib.wset(el, EL_GETCFN, &tasto_letto);
         lib.wset(el, EL_EDITOR, L"emacs");
@@ -341,24 +754,83 @@ private:
         lib.wset(el, EL_ADDFN, L"contiene-fine", L"end of input on an empty line", &fine_o_canc);
         lib.wset(
             el, EL_ADDFN, L"contiene-parola", L"delete the word before the cursor", &canc_parola);
-        static const wchar_t* const legami[][2] = {
+        lib.wset(
+            el, EL_ADDFN, L"contiene-canc", L"delete the character under the cursor", &canc_avanti);
+        lib.wset(el, EL_ADDFN, L"contiene-inizio", L"go to the start of the line", &inizio);
+        lib.wset(el, EL_ADDFN, L"contiene-fondo", L"go to the end of the line", &fondo);
+        lib.wset(el, EL_ADDFN, L"contiene-letterale", L"put in the next key as it is", &letterale);
+        lib.wset(el, EL_ADDFN, L"contiene-pulisci", L"clear the screen, draw the question again",
+            &pulisci_schermo);
+        lib.source(el, nullptr);
+        lega();
+        return true;
+    }
+
+    // The program's keys, after the user's file, so that it cannot undo
+    // them, in the keymap that the file chose: emacs' or vi's insert mode,
+    // and vi's command mode for those that move.
+    void lega()
+    {
+        static const wchar_t ignoto_s[] = {static_cast<wchar_t>(ignoto), 0};
+        static const wchar_t pulisci_s[] = {static_cast<wchar_t>(pulisci), 0};
+        static const wchar_t* const tasti_propri[][2] = {
             {L"^D", L"contiene-fine"},
             {L"^W", L"contiene-parola"},
             {L"^U", L"vi-kill-line-prev"},
             {L"^I", L"ed-insert"},
-            {L"\033[H", L"ed-move-to-beg"},
-            {L"\033OH", L"ed-move-to-beg"},
-            {L"\033[1~", L"ed-move-to-beg"},
-            {L"\033[7~", L"ed-move-to-beg"},
-            {L"\033[F", L"ed-move-to-end"},
-            {L"\033OF", L"ed-move-to-end"},
-            {L"\033[4~", L"ed-move-to-end"},
-            {L"\033[8~", L"ed-move-to-end"},
-            {L"\033[3~", L"ed-delete-next-char"},
+            {L"^V", L"contiene-letterale"},
+            {L"^L", L"contiene-pulisci"},
+            {L"^P", L"ed-unassigned"},
+            {L"^N", L"ed-unassigned"},
+            {ignoto_s, L"ed-unassigned"},
+            {pulisci_s, L"ed-clear-screen"},
         };
-        for (const auto& l : legami)
-            lib.wset(el, EL_BIND, l[0], l[1], nullptr);
-        lib.source(el, nullptr);
+        static const wchar_t* const comandi_propri[][2] = {
+            {L"^L", L"contiene-pulisci"},
+            {L"j", L"ed-unassigned"},
+            {L"k", L"ed-unassigned"},
+            {L"+", L"ed-unassigned"},
+            {L"-", L"ed-unassigned"},
+            {L"^N", L"ed-unassigned"},
+            {L"^P", L"ed-unassigned"},
+            {ignoto_s, L"ed-unassigned"},
+            {pulisci_s, L"ed-clear-screen"},
+        };
+        for (const auto& t : tasti_propri)
+            lib.wset(el, EL_BIND, t[0], t[1], nullptr);
+        for (const auto& t : comandi_propri)
+            lib.wset(el, EL_BIND, L"-a", t[0], t[1], nullptr);
+        for (const chiave& k : chiavi) {
+            const std::u32string s = come_c1(k.sequenza);
+            const std::wstring w(s.begin(), s.end());
+            lib.wset(el, EL_BIND, w.c_str(), k.funzione, nullptr);
+            lib.wset(el, EL_BIND, L"-a", w.c_str(), k.funzione, nullptr);
+        }
+    }
+
+    // What was typed before the program took the terminal: the lines
+    // complete in the terminal's own mode, read as it hands them over, and
+    // an end of input there ends it, as without the editor.
+    void anticipa()
+    {
+        char b[4096];
+        for (;;) {
+            pollfd p {0, POLLIN, 0};
+            const int r = poll(&p, 1, 0);
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r <= 0 || (p.revents & (POLLIN | POLLHUP | POLLERR)) == 0)
+                return;
+            const ssize_t k = ::read(0, b, sizeof b);
+            if (k < 0 && errno == EINTR)
+                continue;
+            if (k <= 0) {
+                chiusa = true;
+                errore = k < 0 ? errno : 0;
+                return;
+            }
+            riga.append(b, static_cast<std::size_t>(k));
+        }
     }
 
     // The next line and its LF into riga; false at the end or on error.
@@ -366,10 +838,16 @@ private:
     {
         if (finita)
             return false;
+        intera = false;
+        segnali.ridisegna = 0;
+        if (segnali.misura != 0) {
+            segnali.misura = 0;
+            misura_di_nuovo();
+        }
         int n = 0;
         const wchar_t* w = nullptr;
         {
-            const gestori g;
+            const gestori g(false);
             w = lib.wgets(el, &n);
         }
         mostra();
@@ -383,14 +861,89 @@ private:
         }
         riga.reserve(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i)
-            codifica(riga, static_cast<char32_t>(w[i]));
+            cod.scrivi(riga, static_cast<char32_t>(w[i]));
         return true;
     }
 
-    static wchar_t* nessuno(EditLine* /*e*/)
+    // libedit's idea of the terminal's width, which the terminal gives it.
+    std::size_t larghezza() const
     {
-        static wchar_t vuoto[] = L"";
-        return vuoto;
+        int c = 0;
+        lib.wget(el, EL_GETTC, "co", &c);
+        return c > 0 ? static_cast<std::size_t>(c) : 80;
+    }
+
+    // libedit asks the terminal for its size on its input, which the
+    // program has given it no more.
+    void misura_di_nuovo()
+    {
+        lib.wset(el, EL_SETFP, 0, stdin);
+        lib.resize(el);
+        lib.wset(el, EL_SETFP, 0, muto);
+        colonne = larghezza();
+    }
+
+    // The rows from the question's first to the cursor on a screen c wide.
+    std::size_t sopra(std::size_t c) const
+    {
+        const LineInfoW* r = lib.wline(el);
+        const std::size_t q = righe_domanda(c);
+        return q + disponi(r->buffer, r->cursor, c, {}, segno_di).riga;
+    }
+
+    std::size_t righe_domanda(std::size_t c) const
+    {
+        if (domanda_w.empty())
+            return 0;
+        const posto p
+            = disponi(domanda_w.data(), domanda_w.data() + domanda_w.size(), c, {}, segno_di);
+        return p.riga + (p.colonna != 0 ? 1 : 0);
+    }
+
+    // After a resize the terminal has kept the rows as they were, or
+    // wrapped them anew to its width: the cursor is as many rows below the
+    // question as the more of the two gives. From there down the screen is
+    // cleared, and the question and the line are drawn again.
+    void ridisegna_misura(EditLine* e)
+    {
+        const std::size_t prima = sopra(colonne);
+        misura_di_nuovo();
+        const std::size_t righe = std::max(prima, sopra(colonne));
+        char* up = nullptr;
+        char* cd = nullptr;
+        lib.wget(e, EL_GETTC, "up", &up);
+        lib.wget(e, EL_GETTC, "cd", &cd);
+        std::string s = "\r";
+        if (up == nullptr || *up == '\0' || cd == nullptr || *cd == '\0') {
+            s += '\n';
+        } else {
+            const std::string u = senza_ritardi(up);
+            for (std::size_t i = 0; i < righe; ++i)
+                s += u;
+            s += senza_ritardi(cd);
+        }
+        scrivi(s);
+        intera = true;
+        lib.wset(e, EL_REFRESH);
+    }
+
+    // The prompt: nothing while the question stands above the line as the
+    // program wrote it; once the screen is drawn anew, the question,
+    // filled with blanks to the end of its last row.
+    static wchar_t* invito(EditLine* e)
+    {
+        linea& l = di(e);
+        if (!l.intera) {
+            static wchar_t vuoto[] = L"";
+            return vuoto;
+        }
+        l.invito_w = l.domanda_w;
+        const std::size_t c = l.colonne;
+        const posto p
+            = disponi(l.domanda_w.data(), l.domanda_w.data() + l.domanda_w.size(), c, {}, segno_di);
+        if (p.colonna != 0)
+            l.invito_w.append(c - p.colonna, L' ');
+        return l.invito_w.data();
     }
 
     static linea& di(EditLine* e)
@@ -402,15 +955,65 @@ private:
 
     // What libedit writes, held until it waits for a key: it writes and
     // flushes each key's echo, and a paste of a megabyte would cost as many
-    // writes as it has characters.
+    // writes as it has characters. NUL bytes are the padding of a slow
+    // terminal, which a screen of today does not need and would show.
     static ssize_t trattieni(void* c, const char* da, std::size_t n)
     {
         try {
-            static_cast<linea*>(c)->schermo.append(da, n);
+            std::string& s = static_cast<linea*>(c)->schermo;
+            for (const char* p = da; p != da + n;) {
+                const auto resto = static_cast<std::size_t>(da + n - p);
+                const auto* z = static_cast<const char*>(std::memchr(p, '\0', resto));
+                const char* f = z != nullptr ? z : da + n;
+                s.append(p, static_cast<std::size_t>(f - p));
+                p = z != nullptr ? z + 1 : f;
+            }
         } catch (const std::bad_alloc&) {
             return 0;
         }
         return static_cast<ssize_t>(n);
+    }
+
+    // What libedit says on its error stream while it is asked of a binding.
+    static ssize_t sentito(void* c, const char* /*da*/, std::size_t n)
+    {
+        static_cast<linea*>(c)->udito = true;
+        return static_cast<ssize_t>(n);
+    }
+
+    // Whether the user's file, or libedit itself, binds s: libedit says
+    // "Unbound extended key" on its error stream for a sequence bound to
+    // nothing, and shows the binding of one that is bound.
+    bool legata(std::string_view s) override
+    {
+        for (const auto& v : viste)
+            if (v.first == s)
+                return v.second;
+        std::wstring w;
+        for (const char c : s) {
+            if (c == '\\' || c == '^')
+                w += L'\\';
+            w += static_cast<wchar_t>(static_cast<unsigned char>(c));
+        }
+        udito = false;
+        (void)std::fflush(video);
+        lib.wset(el, EL_SETFP, 1, muto);
+        lib.wset(el, EL_SETFP, 2, sonda);
+        const wchar_t* argv[] = {L"bind", w.c_str(), nullptr};
+        lib.wparse(el, 2, argv);
+        (void)std::fflush(sonda);
+        lib.wset(el, EL_SETFP, 2, muto);
+        lib.wset(el, EL_SETFP, 1, video);
+        const bool si = !udito;
+        viste.emplace_back(std::string(s), si);
+        return si;
+    }
+
+    // The program's own bytes on the screen, after what libedit has written.
+    void scrivi(std::string_view s)
+    {
+        (void)std::fflush(video);
+        schermo.append(s);
     }
 
     // A failed write to the screen loses no key: the program's own
@@ -431,6 +1034,21 @@ private:
         schermo.clear();
     }
 
+    // The question as libedit draws it, in the keys' set.
+    void leggi_domanda()
+    {
+        domanda_w.clear();
+        if (scritta == nullptr)
+            return;
+        const std::string_view q = scritta->riga();
+        const auto* p = reinterpret_cast<const unsigned char*>(q.data());
+        for (std::size_t i = 0; i < q.size();) {
+            const letto l = cod.leggi(p + i, q.size() - i, false);
+            domanda_w += static_cast<wchar_t>(l.c);
+            i += l.lungo;
+        }
+    }
+
     static int tasto_letto(EditLine* e, wchar_t* c)
     {
         linea& l = di(e);
@@ -447,11 +1065,15 @@ private:
                 return -1;
             if (segnali.misura != 0) {
                 segnali.misura = 0;
-                lib.resize(e);
-                segnali.ridisegna = 1;
+                segnali.ridisegna = 0;
+                l.leggi_domanda();
+                l.ridisegna_misura(e);
             }
             if (segnali.ridisegna != 0) {
                 segnali.ridisegna = 0;
+                l.leggi_domanda();
+                l.intera = true;
+                l.scrivi("\r");
                 lib.wset(e, EL_REFRESH);
             }
         }
@@ -459,16 +1081,41 @@ private:
 
     // Ctrl-D: the end of the input on an empty line, which libedit would
     // mark with a ^D on the screen; else the character under the cursor.
-    static unsigned char fine_o_canc(EditLine* e, int /*c*/)
+    static unsigned char fine_o_canc(EditLine* e, int c)
     {
         const LineInfoW* r = lib.wline(e);
         if (r->lastchar == r->buffer)
             return CC_EOF;
+        return canc_avanti(e, c);
+    }
+
+    // Delete: the character under the cursor, and at the line's end
+    // nothing; never the end of the input, as vi's would be.
+    static unsigned char canc_avanti(EditLine* e, int /*c*/)
+    {
+        const LineInfoW* r = lib.wline(e);
         if (r->cursor == r->lastchar)
             return CC_ERROR;
         lib.cursor(e, 1);
         lib.deletestr(e, 1);
         return CC_REFRESH;
+    }
+
+    // Home and End: the line's very start and end, as in emacs, also in
+    // vi's insert mode, where libedit's own stop at its first blank and its
+    // last character.
+    static unsigned char inizio(EditLine* e, int /*c*/)
+    {
+        const LineInfoW* r = lib.wline(e);
+        lib.cursor(e, -static_cast<int>(r->cursor - r->buffer));
+        return CC_CURSOR;
+    }
+
+    static unsigned char fondo(EditLine* e, int /*c*/)
+    {
+        const LineInfoW* r = lib.wline(e);
+        lib.cursor(e, static_cast<int>(r->lastchar - r->cursor));
+        return CC_CURSOR;
     }
 
     static unsigned char canc_parola(EditLine* e, int /*c*/)
@@ -481,17 +1128,64 @@ private:
         return CC_REFRESH;
     }
 
+    // Ctrl-V: the next key as it is, with the keys that the terminal turns
+    // into signals or flow control, and CR, taken as bytes meanwhile.
+    static unsigned char letterale(EditLine* e, int /*c*/)
+    {
+        linea& l = di(e);
+        termios q = l.crudo;
+        q.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | INLCR | ICRNL);
+        q.c_lflag &= ~static_cast<tcflag_t>(ISIG | IEXTEN);
+        tcsetattr(0, TCSADRAIN, &q);
+        l.tasti.tale();
+        wchar_t k[2] = {0, 0};
+        const int r = lib.wgetc(e, k);
+        tcsetattr(0, TCSADRAIN, &l.crudo);
+        if (r != 1)
+            return CC_EOF;
+        if (lib.winsertstr(e, k) != 0)
+            return CC_ERROR;
+        return CC_REFRESH;
+    }
+
+    // Ctrl-L: libedit's own clearing, with the question drawn again above
+    // the line.
+    static unsigned char pulisci_schermo(EditLine* e, int /*c*/)
+    {
+        linea& l = di(e);
+        l.leggi_domanda();
+        l.intera = true;
+        static const wchar_t p[] = {static_cast<wchar_t>(pulisci), 0};
+        lib.wpush(e, p);
+        return CC_NORM;
+    }
+
     inline static libedit lib {};
     ingresso_standard standard;
-    lettore_tasti tasti {standard};
+    codice cod;
+    lettore_tasti tasti {standard, cod, this};
     EditLine* el = nullptr;
     std::FILE* muto = nullptr;
     std::FILE* video = nullptr;
+    std::FILE* sonda = nullptr;
+    std::optional<gestori> sempre;
+    termios crudo {};
+    const eco* scritta = nullptr;
+    std::wstring domanda_w;
+    std::wstring invito_w;
+    std::vector<std::pair<std::string, bool>> viste;
     std::string schermo;
     std::string riga;
     std::size_t dato = 0;
+    std::size_t colonne = 80;
+    int errore = 0;
     bool provata = false;
+    bool iniziata = false;
+    bool preso = false;
+    bool chiusa = false;
     bool finita = false;
+    bool intera = false;
+    bool udito = false;
 };
 
 } // namespace tasto

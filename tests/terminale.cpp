@@ -1,11 +1,16 @@
 // The keys of a terminal against scripted sources: what is typed, split into
-// reads in every way and interrupted, gives the same keys, and the keys give
-// back the bytes typed, whatever they are; and the word that Ctrl-W deletes.
+// reads in every way and interrupted, gives the same keys, escape sequences
+// among them, and the keys give back the bytes typed, whatever they are, in
+// UTF-8 and by the locale's set alike; the word that Ctrl-W deletes, the
+// rows that a line fills, and the question that a redraw shows again.
 #include <cerrno>
+#include <climits>
+#include <clocale>
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mostra.h"
@@ -52,10 +57,17 @@ private:
     unsigned chiamate = 0;
 };
 
+// A user's file that binds PageDown.
+class utente final : public tasto::legami {
+public:
+    bool legata(std::string_view s) override { return s == "\x1b[6~"; }
+};
+
 // Every key up to the end, which must stay the end.
-std::u32string tasti(copione& c, const std::string& caso)
+std::u32string tasti(copione& c, const std::string& caso,
+    const tasto::codice& cod = tasto::codice {}, tasto::legami* altri = nullptr)
 {
-    tasto::lettore_tasti l(c);
+    tasto::lettore_tasti l(c, cod, altri);
     std::u32string r;
     for (;;) {
         char32_t k = 0;
@@ -77,11 +89,11 @@ std::u32string tasti(copione& c, const std::string& caso)
     return r;
 }
 
-std::string byte(const std::u32string& k)
+std::string byte(const std::u32string& k, const tasto::codice& cod = tasto::codice {})
 {
     std::string r;
     for (const char32_t c : k)
-        tasto::codifica(r, c);
+        cod.scrivi(r, c);
     return r;
 }
 
@@ -94,6 +106,10 @@ std::string codici(const std::u32string& k)
 }
 
 constexpr char32_t f = tasto::fuga;
+constexpr char32_t csi = tasto::csi;
+constexpr char32_t ss3 = tasto::ss3;
+constexpr char32_t ignoto = tasto::ignoto;
+constexpr char32_t esc = 0x1B;
 
 struct caso {
     const char* nome;
@@ -101,9 +117,25 @@ struct caso {
     std::u32string voluti;
 };
 
-// Typed, and the keys that the editor gets.
+// Typed, and the keys that the editor gets. A sequence bound to nothing is
+// one key that rings the bell, and one that the user's file binds comes as
+// sent.
 const caso casi[] = {
-    {"ASCII and an arrow", "a\x1b[Db\r", U"a\x1b[Db\r"},
+    {"ASCII and an arrow", "a\x1b[Db\r", {U'a', csi, U'D', U'b', U'\r'}},
+    {"PageUp, Insert, F5, Shift-Home, Ctrl-Delete", "\x1b[5~\x1b[2~\x1b[15~\x1b[1;2H\x1b[3;5~",
+        {ignoto, ignoto, ignoto, ignoto, ignoto}},
+    {"Ctrl-Left, Alt-Right, the keypad's Home", "a\x1b[1;5D\x1b[1;3C\x1bOH",
+        {U'a', csi, U'1', U';', U'5', U'D', csi, U'1', U';', U'3', U'C', ss3, U'H'}},
+    {"PageDown bound by the user", "\x1b[6~b", {esc, U'[', U'6', U'~', U'b'}},
+    {"ESC before a letter, and at the end",
+        "\x1b"
+        "b\x1b",
+        {esc, U'b', esc}},
+    {"ESC [ cut short by the end", "x\x1b[1;", {U'x', esc, U'[', U'1', U';'}},
+    {"a byte that ends no sequence", "\x1b[1\x01", {esc, U'[', U'1', 1}},
+    {"a sequence too long", "\x1b[" + std::string(40, '1') + "A",
+        std::u32string {esc, U'['} + std::u32string(40, U'1') + U"A"},
+    {"C1 controls typed", "\xc2\x9bH\xc2\x85", {f + 0xc2, f + 0x9b, U'H', f + 0xc2, f + 0x85}},
     {"two, three and four bytes", "\xc3\xa0\xe2\x82\xac\xf0\x9f\x98\x80",
         U"\u00e0\u20ac\U0001F600"},
     {"NUL", std::string("a\0b", 3), {U'a', f, U'b'}},
@@ -118,6 +150,12 @@ const caso casi[] = {
     {"a letter after a byte alone", "\xff\xc3\xa8", {f + 0xff, U'\u00e8'}},
 };
 
+// Whether a split cuts after byte i: bit i - 1 of tagli.
+bool taglia(std::size_t tagli, std::size_t i)
+{
+    return i - 1 < sizeof tagli * CHAR_BIT && ((tagli >> (i - 1)) & 1U) != 0;
+}
+
 // The sizes of reads that split n bytes after byte i wherever bit i - 1 of
 // tagli is set.
 std::vector<std::size_t> pezzi(std::size_t n, std::size_t tagli)
@@ -125,7 +163,7 @@ std::vector<std::size_t> pezzi(std::size_t n, std::size_t tagli)
     std::vector<std::size_t> r;
     std::size_t ultimo = 0;
     for (std::size_t i = 1; i <= n; ++i) {
-        if (i == n || ((tagli >> (i - 1)) & 1U) != 0) {
+        if (i == n || taglia(tagli, i)) {
             r.push_back(i - ultimo);
             ultimo = i;
         }
@@ -133,15 +171,44 @@ std::vector<std::size_t> pezzi(std::size_t n, std::size_t tagli)
     return r;
 }
 
+// Whether a split cuts a read right after an ESC, which a terminal never
+// does with a sequence: an ESC alone in its read is a key of its own.
+bool dopo_esc(const std::string& dati, std::size_t tagli)
+{
+    for (std::size_t i = 1; i < dati.size(); ++i)
+        if (taglia(tagli, i) && dati[i - 1] == '\x1b')
+            return true;
+    return false;
+}
+
+// Every split of a short script of n bytes; of a long one, every single
+// cut.
+std::vector<std::size_t> tagli_di(std::size_t n)
+{
+    std::vector<std::size_t> r;
+    if (n < 16) {
+        for (std::size_t t = 0; t < (std::size_t {1} << n) / 2; ++t)
+            r.push_back(t);
+        return r;
+    }
+    r.push_back(0);
+    for (std::size_t i = 0; i + 1 < n && i < sizeof(std::size_t) * CHAR_BIT; ++i)
+        r.push_back(std::size_t {1} << i);
+    return r;
+}
+
 // Every split of each script into reads, with and without interruptions;
-// the keys give back the bytes.
+// the keys give back the bytes, but for a sequence, which is a key.
 void spezzature()
 {
+    utente u;
     for (const caso& c : casi) {
         const std::size_t n = c.dati.size();
-        if (byte(c.voluti) != c.dati)
+        if (c.dati.find('\x1b') == std::string::npos && byte(c.voluti) != c.dati)
             sbaglia(c.nome, "the keys give \"" + mostra(byte(c.voluti)) + "\"");
-        for (std::size_t tagli = 0; tagli < (std::size_t {1} << n) / 2; ++tagli) {
+        for (const std::size_t tagli : tagli_di(n)) {
+            if (dopo_esc(c.dati, tagli))
+                continue;
             for (const bool interrotta : {false, true}) {
                 copione s;
                 s.dati = c.dati;
@@ -149,7 +216,7 @@ void spezzature()
                 s.pezzi = pezzi(n, tagli);
                 const std::string nome = std::string(c.nome) + ", split " + std::to_string(tagli)
                     + (interrotta ? ", interrupted" : "");
-                const std::u32string avuti = tasti(s, nome);
+                const std::u32string avuti = tasti(s, nome, tasto::codice {}, &u);
                 if (avuti != c.voluti) {
                     sbaglia(nome, "got" + codici(avuti));
                     break;
@@ -196,6 +263,162 @@ void ritorno()
     }
 }
 
+// An ESC that a read ends, with more to come, is a key of its own, as a
+// lone ESC typed in vi's insert mode; ESC [ waits for the rest.
+void esc_da_solo()
+{
+    struct prova {
+        const char* nome;
+        std::vector<std::string> letture;
+        std::u32string voluti;
+    };
+    const prova prove[] = {
+        {"ESC, then [D", {"\x1b", "[D"}, {esc, U'[', U'D'}},
+        {"ESC [, then D", {"\x1b[", "D"}, {csi, U'D'}},
+        {"ESC [1;, then 5D", {"\x1b[1;", "5D"}, {csi, U'1', U';', U'5', U'D'}},
+    };
+    for (const prova& p : prove) {
+        copione s;
+        for (const std::string& l : p.letture) {
+            s.dati += l;
+            s.pezzi.push_back(l.size());
+        }
+        const std::u32string avuti = tasti(s, p.nome);
+        if (avuti != p.voluti)
+            sbaglia(p.nome, "got" + codici(avuti));
+    }
+}
+
+// Whether a key is at hand without a read decides when the screen is
+// written: a reader that said so wrongly would wait with the echo unshown.
+void pronti()
+{
+    copione s;
+    s.dati = "a\x1b[Db";
+    tasto::lettore_tasti l(s);
+    char32_t k = 0;
+    if (l.pronto())
+        sbaglia("before any read", "a key is said to be at hand");
+    std::size_t presi = 0;
+    while (l.prendi(k) == 1) {
+        ++presi;
+        const bool resta = presi < 4;
+        if (l.pronto() != resta)
+            sbaglia("after " + std::to_string(presi) + " keys",
+                resta ? "no key is said to be at hand" : "a key is said to be at hand");
+    }
+}
+
+// By the locale's set: in C.UTF-8 it reads every string of one or two
+// bytes, and random ones, as the UTF-8 reader does, and gives them back.
+void locale()
+{
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) {
+        std::cout << "no C.UTF-8 here: the keys by the locale's set go untried\n";
+        return;
+    }
+    const tasto::codice suo(true);
+    std::vector<std::string> prove;
+    for (unsigned a = 0; a < 256; ++a)
+        for (unsigned b = 0; b < 256; ++b)
+            prove.push_back({static_cast<char>(a), static_cast<char>(b)});
+    prove.emplace_back("\xe2\x82\xac\xf0\x9f\x98\x80\xed\xa0\x80\xf4\x90\x80\x80\xc3");
+    for (const std::string& p : prove) {
+        copione a;
+        a.dati = p;
+        copione b;
+        b.dati = p;
+        const std::string nome = "the bytes \"" + mostra(p) + "\" by the locale";
+        const std::u32string k = tasti(a, nome, suo);
+        if (k != tasti(b, nome)) {
+            sbaglia(nome, "got" + codici(k));
+            break;
+        }
+        if (byte(k, suo) != p) {
+            sbaglia(nome, "do not come back");
+            break;
+        }
+    }
+    (void)std::setlocale(LC_CTYPE, "C");
+}
+
+// Where the cursor ends on a screen of a few columns: a control character
+// is two cells, a character that the locale cannot show seven or eight, a
+// wide one moves to the next row when the row cannot hold it.
+void righe()
+{
+    const auto segno = [](char32_t c) {
+        if (c < 0x20)
+            return tasto::segno {2, 1};
+        if (c == U'W')
+            return tasto::segno {1, 2};
+        if (c >= 0xDC00 && c <= 0xDCFF)
+            return tasto::segno {7, 1};
+        return tasto::segno {1, 1};
+    };
+    struct prova {
+        const char32_t* riga;
+        std::size_t colonne;
+        std::size_t r;
+        std::size_t c;
+    };
+    const prova prove[] = {
+        {U"", 10, 0, 0},
+        {U"abc", 10, 0, 3},
+        {U"0123456789", 10, 1, 0},
+        {U"0123456789a", 10, 1, 1},
+        {U"a\tb", 10, 0, 9},
+        {U"01234567\tb", 10, 1, 1},
+        {U"a\x01"
+         U"b",
+            10, 0, 4},
+        {U"012345678W", 10, 1, 2},
+        {U"01234567W", 10, 1, 0},
+        {U"ab\xdcff", 5, 1, 4},
+        {U"ab\ncd", 10, 1, 2},
+    };
+    for (const prova& p : prove) {
+        const std::u32string_view s(p.riga);
+        const tasto::posto q = tasto::disponi(s.data(), s.data() + s.size(), p.colonne, {}, segno);
+        if (q.riga != p.r || q.colonna != p.c) {
+            std::string nome = mostra(byte(std::u32string(s)));
+            nome += " on " + std::to_string(p.colonne) + " columns";
+            sbaglia(
+                nome, "row " + std::to_string(q.riga) + ", column " + std::to_string(q.colonna));
+        }
+    }
+}
+
+// The question is the last whole line written, however the writes split
+// it; a line too long for a question is none.
+void domande()
+{
+    struct prova {
+        const char* nome;
+        std::vector<std::string> scritture;
+        std::string voluta;
+    };
+    const std::string lunga(tasto::eco::massima + 1, 'x');
+    const prova prove[] = {
+        {"one line", {"inserisci la prima parola\n"}, "inserisci la prima parola"},
+        {"a line in pieces", {"inserisci", " la parola", " da cercare", "\n"},
+            "inserisci la parola da cercare"},
+        {"lines in one write", {"a\nbb\nccc"}, "bb"},
+        {"the line after the last", {"a\n", "b", "c\nd"}, "bc"},
+        {"a line too long", {"a\n", lunga, "\n"}, ""},
+        {"a line too long in one write", {lunga + "\n"}, ""},
+        {"a short line after a long one", {lunga, "\nok\n"}, "ok"},
+        {"nothing written", {}, ""},
+    };
+    for (const prova& p : prove) {
+        tasto::eco e;
+        for (const std::string& s : p.scritture)
+            e.scritto(s.data(), s.size());
+        if (e.riga() != p.voluta)
+            sbaglia(p.nome, "the question is \"" + mostra(e.riga()) + "\"");
+    }
+}
+
 void parole()
 {
     struct prova {
@@ -227,7 +450,12 @@ void parole()
 int main()
 {
     spezzature();
+    esc_da_solo();
+    pronti();
     ritorno();
+    locale();
+    righe();
+    domande();
     parole();
     if (errori != 0)
         return 1;

@@ -7,12 +7,17 @@
 Each case runs CMD on a new pseudo-terminal, which is its controlling
 terminal, so that Ctrl-C, Ctrl-Z and a resize reach it as they would from a
 shell; Ctrl-Z runs it under an interactive bash, which resumes it with fg.
-The keys are written as a person types or pastes them, and each case checks
-the bytes of the result line that the program writes, and its status.
+The keys are written as a person types or pastes them, or the instant a
+prompt shows, as expect would, or before the program starts, and each case
+checks the bytes of the result line that the program writes, and its
+status. What a screen shows after a resize is read from tmux. A case that
+cannot run here exits with status 77, which CTest counts as skipped.
 """
 import fcntl
 import os
 import pty
+import shlex
+import shutil
 import struct
 import subprocess
 import sys
@@ -28,6 +33,11 @@ NOT_FOUND = b" non e' contenuta in "
 TIMEOUT = 120
 
 LEFT, RIGHT, HOME, END, DELETE = b"\x1b[D", b"\x1b[C", b"\x1b[H", b"\x1b[F", b"\x1b[3~"
+UP, DOWN, UP_KEYPAD, DOWN_KEYPAD = b"\x1b[A", b"\x1b[B", b"\x1bOA", b"\x1bOB"
+CTRL_LEFT, CTRL_RIGHT, ALT_LEFT, ALT_RIGHT = b"\x1b[1;5D", b"\x1b[1;5C", b"\x1b[1;3D", b"\x1b[1;3C"
+PAGE_UP, PAGE_DOWN, INSERT, F5 = b"\x1b[5~", b"\x1b[6~", b"\x1b[2~", b"\x1b[15~"
+SHIFT_HOME, CTRL_DELETE, ESC = b"\x1b[1;2H", b"\x1b[3;5~", b"\x1b"
+CTRL_L, CTRL_N, CTRL_P = b"\x0c", b"\x0e", b"\x10"
 BACKSPACE, CTRL_A, CTRL_E, CTRL_U, CTRL_W, CTRL_V = b"\x7f", b"\x01", b"\x05", b"\x15", b"\x17", b"\x16"
 CTRL_B, CTRL_F, CTRL_K = b"\x02", b"\x06", b"\x0b"
 CTRL_C, CTRL_D, CTRL_Z = b"\x03", b"\x04", b"\x1a"
@@ -44,11 +54,16 @@ def show(b):
 class Terminal:
     """A pseudo-terminal with the program on it, and all that it has shown."""
 
-    def __init__(self, argv, env, stdout=None):
+    def __init__(self, argv, env, stdout=None, typed_before=b"", reading=True):
+        """typed_before is written to the terminal before the program
+        starts. Without reading, what the program shows is read by now()
+        until start() hands it to a thread."""
         self.master, self.slave = pty.openpty()
         self.size(24, 80)
         self.before = termios.tcgetattr(self.slave)
         slave = self.slave
+        if typed_before:
+            os.write(self.master, typed_before)
 
         def own_terminal():
             os.setsid()
@@ -59,7 +74,20 @@ class Terminal:
         self.shown = bytearray()
         self.lock = threading.Condition()
         self.reader = threading.Thread(target=self.read, daemon=True)
+        if reading:
+            self.start()
+
+    def start(self):
         self.reader.start()
+
+    def now(self, what):
+        """Reads until the screen shows what, with no thread between: the
+        keys written next follow it by microseconds."""
+        deadline = time.monotonic() + TIMEOUT
+        while what not in self.shown:
+            if time.monotonic() > deadline:
+                fail(f"waited for {what!r}; the screen shows {show(bytes(self.shown))}")
+            self.shown += os.read(self.master, 1 << 16)
 
     def read(self):
         while True:
@@ -158,7 +186,13 @@ def dialogue(cmd, case):
         t.editing()
     t.type(case["word"])
     status = t.end()
-    want = result(case["want_text"], case["want_word"], case.get("found", True))
+    ended(t, status, result(case["want_text"], case["want_word"], case.get("found", True)))
+    for b in case.get("never_shown", []):
+        if b in t.shown:
+            fail(f"the screen shows {b!r}: {show(bytes(t.shown))}")
+
+
+def ended(t, status, want):
     if status != 0:
         fail(f"exit status {status}, want 0; the screen shows {show(bytes(t.shown))}")
     if not t.shown.endswith(want):
@@ -169,6 +203,30 @@ def dialogue(cmd, case):
         fail("the result line shows more than once")
     if t.before != t.after:
         fail(f"the terminal's settings were {t.before}, are {t.after}")
+
+
+def at_once(cmd, case):
+    """The keys written the instant the first prompt shows, as expect, a
+    paste in a fast terminal or keys typed ahead would: in the terminal's
+    canonical mode a line keeps no more than 4,095 bytes and Ctrl-D turns
+    into a NUL, so the program must have the terminal before that prompt.
+    The moment is short, so the case runs several times."""
+    for _ in range(case["times"]):
+        t = Terminal(cmd, environment(case), reading=False)
+        t.now(P1)
+        t.start()
+        t.type([case["keys"]])
+        status = t.end()
+        ended(t, status, result(case["want_text"], b"", True))
+
+
+def before_start(cmd, case):
+    """Lines typed before the program starts wait in the terminal's own
+    mode, and are taken as it hands them over, a Ctrl-D there ending the
+    input as without the editor."""
+    t = Terminal(cmd, environment(case), typed_before=case["keys"])
+    status = t.end()
+    ended(t, status, result(case["want_text"], case["want_word"], True))
 
 
 def interrupted(cmd, case):
@@ -200,6 +258,8 @@ def suspended(cmd, case):
     t.type([b"ciao mon", CTRL_Z])
     at = t.wait(b"fermato 148", at)
     t.editing()
+    # The question and the line, drawn again.
+    t.wait(b"ciao mon", t.wait(P1[:-2], at))
     t.type([b"do\r"])
     at = t.wait(P2, at)
     t.editing()
@@ -225,6 +285,117 @@ def redirected(cmd, case):
         fail(f"status {status}, standard output {show(got)}, want {show(want)}")
     if b"ab^[[Dc\r\n" not in t.shown:
         fail(f"the terminal did not echo: {show(bytes(t.shown))}")
+
+
+def cleared(cmd, case):
+    """Ctrl-L clears the screen, and draws again the question above the
+    line being edited, at either prompt."""
+    t = Terminal(cmd, environment(case))
+    at = t.wait(P1)
+    t.editing()
+    t.type([b"ciao", CTRL_L])
+    t.wait(b"ciao", t.wait(P1[:-2], t.wait(b"\x1b[H\x1b[2J", at)))
+    t.type([b" mondo\r"])
+    at = t.wait(P2, at)
+    t.editing()
+    t.type([b"mo", CTRL_L])
+    t.wait(b"mo", t.wait(P2[:-2], t.wait(b"\x1b[H\x1b[2J", at)))
+    t.type([b"ndo\r"])
+    ended(t, t.end(), result(b"ciao mondo", b"mondo", True))
+
+
+def latin1(cmd, case):
+    """In a Latin-1 locale, built here with localedef, the keys are read
+    and drawn by that set, and reach the text as typed; a byte that the set
+    cannot read would be shown as an escape such as \\U+DCE0."""
+    folder = os.path.join(case["home"], "locale")
+    os.mkdir(folder)
+    try:
+        built = subprocess.run(["localedef", "-i", "it_IT", "-f", "ISO-8859-1",
+                                os.path.join(folder, "it_IT.ISO-8859-1")],
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    except OSError as e:
+        built = e
+    if not isinstance(built, subprocess.CompletedProcess) or built.returncode != 0:
+        print(f"no Latin-1 locale can be built here (localedef: {built}): not tried")
+        sys.exit(77)
+    env = dict(environment(case), LANG="it_IT.ISO-8859-1", LOCPATH=folder)
+    t = Terminal(cmd, env)
+    at = t.wait(P1)
+    t.editing()
+    t.type([b"citt\xe0", b"\x7f", b"\xe8", LEFT, b"\xe0\r"])
+    at = t.wait(P2, at)
+    if b"citt\xe0" not in t.shown:
+        fail(f"citt\\xe0 not shown: {show(bytes(t.shown))}")
+    t.editing()
+    t.type([b"\xe0\xe8\r"])
+    status = t.end()
+    ended(t, status, result(b"citt\xe0\xe8", b"\xe0\xe8", True))
+    if b"\\U+DC" in t.shown:
+        fail(f"a key shown as an escape: {show(bytes(t.shown))}")
+
+
+class Tmux:
+    """A tmux server of the case's own, whose pane runs the program."""
+
+    def __init__(self, folder, cmd, env, columns):
+        if shutil.which("tmux") is None:
+            print("tmux not found: not tried")
+            sys.exit(77)
+        self.sock = os.path.join(folder, "tmux")
+        conf = os.path.join(folder, "tmux.conf")
+        with open(conf, "w") as f:
+            f.write("set -g remain-on-exit on\n")
+        # tmux gives the pane a TERM of its own.
+        values = [f"{k}={v}" for k, v in env.items() if k != "TERM"]
+        line = 'exec env -i TERM="$TERM" ' + shlex.join(values + cmd)
+        self.tmux("-f", conf, "new-session", "-d", "-x", str(columns), "-y", "40", line)
+
+    def tmux(self, *args):
+        return subprocess.run(["tmux", "-S", self.sock] + list(args), check=True,
+                              stdout=subprocess.PIPE, stdin=subprocess.DEVNULL).stdout.decode()
+
+    def rows(self):
+        lines = self.tmux("capture-pane", "-p").splitlines()
+        return [line.rstrip() for line in lines if line.strip()]
+
+    def wait(self, what, done):
+        deadline = time.monotonic() + TIMEOUT
+        while not done():
+            if time.monotonic() > deadline:
+                fail(f"waited for {what}; the screen shows:\n" + "\n".join(self.rows()))
+            time.sleep(0.1)
+
+    def close(self):
+        subprocess.run(["tmux", "-S", self.sock, "kill-server"], stderr=subprocess.DEVNULL)
+
+
+def resized(cmd, case):
+    """A line of 240 characters on a window of 100 columns, which then
+    turns 40 and 120 wide: after each resize the screen shows the question
+    and the line once each, row after row, and nothing else of them."""
+    text = "".join(chr(ord("a") + i % 26) for i in range(240))
+    t = Tmux(case["home"], cmd, environment(case), 100)
+    try:
+        question = P1[:-2].decode()
+        t.wait("the first prompt", lambda: t.rows() == [question])
+        t.tmux("send-keys", "-l", text)
+        for columns in (100, 40, 120):
+            t.tmux("resize-window", "-x", str(columns))
+            want = [question] + [text[i:i + columns] for i in range(0, len(text), columns)]
+            t.wait(f"{want!r} at {columns} columns", lambda: t.rows() == want)
+        t.tmux("send-keys", "Enter")
+        t.wait("the second prompt", lambda: P2[:-2].decode() in t.rows())
+        t.tmux("send-keys", "-l", "xyz")
+        t.tmux("send-keys", "Enter")
+        t.wait("the program to end", lambda: t.tmux("display-message", "-p",
+                                                    "#{pane_dead_status}").strip() != "")
+        status = t.tmux("display-message", "-p", "#{pane_dead_status}").strip()
+        joined = t.tmux("capture-pane", "-p", "-J").splitlines()
+        if status != "0" or "xyz" + FOUND.decode() + text not in joined:
+            fail(f"status {status}, the screen shows:\n" + "\n".join(joined))
+    finally:
+        t.close()
 
 
 def narrow(t):
@@ -297,23 +468,70 @@ CASES = {
     "term-editrc": dict(editrc="bind ^X ed-move-to-beg\n", text=[b"mondo", b"\x18", b"ciao \r"],
                         word=[b"ciao\r"], want_text=b"ciao mondo", want_word=b"ciao"),
     "term-ctrl-d-first": dict(text=[CTRL_D], word=[], want_text=b"", want_word=b""),
+    # No history is kept: Up and Down, in every form, only ring the bell.
+    "term-up-down": dict(text=[b"ciao", DOWN, DOWN_KEYPAD, CTRL_N, UP, UP_KEYPAD, CTRL_P, b"!\r"],
+                         word=[b"o!\r"], want_text=b"ciao!", want_word=b"o!"),
+    # Keys that nothing is bound to: their sequences go nowhere.
+    "term-unbound-keys": dict(text=[b"ciao", PAGE_UP, PAGE_DOWN, INSERT, F5, SHIFT_HOME,
+                                    CTRL_DELETE, b" mondo\r"],
+                              word=[b"o m\r"], want_text=b"ciao mondo", want_word=b"o m"),
+    "term-word-moves": dict(text=[b"uno due tre", CTRL_LEFT, CTRL_LEFT, b"(", CTRL_RIGHT, b")",
+                                  ALT_LEFT, ALT_LEFT, b"{", ALT_RIGHT, b"}\r"],
+                            word=[b"(due)\r"], want_text=b"{uno} (due) tre", want_word=b"(due)"),
+    # The user's file chooses a keymap; the program's keys hold in it.
+    "term-editrc-emacs": dict(editrc="bind -e\n", text=[b"a\tb\r"], word=[CTRL_D],
+                              want_text=b"a\tb", want_word=b"", never_shown=[b"^D"]),
+    # In vi's insert mode Home, End and Delete edit, a lone ESC goes to the
+    # command mode, and there j, which would fetch history, rings the bell.
+    "term-editrc-vi": dict(editrc="bind -v\n",
+                           text=[b"mondo", HOME, b"ciao ", END, b"!", HOME, DELETE, b"C\r"],
+                           word=[b"abc", ESC, b"j", b"0", b"i", b"Z\r"],
+                           want_text=b"Ciao mondo!", want_word=b"Zabc", found=False),
+    # vt100's strings ask for padding, which libedit writes as NUL bytes.
+    "term-vt100": dict(term="vt100", text=[b"ciao mondxo", LEFT, BACKSPACE, CTRL_L, b"\r"],
+                       word=[b"mondo\r"], want_text=b"ciao mondo", want_word=b"mondo",
+                       never_shown=[b"\0"]),
+    # A dumb terminal cannot go up a row; the line still arrives whole.
+    "term-dumb-wrapped": dict(term="dumb", text=[long_text(200), HOME, b"X", END, b"Y",
+                                                 LEFT * 150, BACKSPACE, b"\r"],
+                              word=[b"fineY\r"],
+                              want_text=b"X" + long_text(200)[:50] + long_text(200)[51:] + b"Y",
+                              want_word=b"fineY"),
 }
 OTHERS = {"term-ctrl-c": interrupted, "term-ctrl-z-fg": suspended,
-          "term-stdout-redirected": redirected}
+          "term-stdout-redirected": redirected, "term-ctrl-l": cleared, "term-latin1": latin1,
+          "term-resize-redraw": resized}
+# Keys sent the instant the first prompt shows, and lines typed before the
+# program starts: what the program must have read.
+AT_ONCE = {
+    "term-at-once-8k": dict(keys=long_text(8192) + b"\r" + CTRL_D, want_text=long_text(8192),
+                            times=20),
+    "term-at-once-1mib": dict(keys=long_text(MIB) + b"\r" + CTRL_D, want_text=long_text(MIB),
+                              times=5),
+    "term-at-once-ctrl-d": dict(keys=CTRL_D, want_text=b"", times=20),
+}
+BEFORE_START = {
+    "term-before-start": dict(keys=b"ciao mondo\rmondo\r", want_text=b"ciao mondo",
+                              want_word=b"mondo"),
+    "term-before-start-ctrl-d": dict(keys=b"ciao mondo\r" + CTRL_D, want_text=b"ciao mondo",
+                                     want_word=b""),
+}
 
 
 def main(argv):
+    runs = {**{k: (dialogue, v) for k, v in CASES.items()},
+            **{k: (f, {}) for k, f in OTHERS.items()},
+            **{k: (at_once, v) for k, v in AT_ONCE.items()},
+            **{k: (before_start, v) for k, v in BEFORE_START.items()}}
     if argv[:1] == ["--list"]:
-        for name in list(CASES) + list(OTHERS):
+        for name in runs:
             print(name, "console")
         return
-    if len(argv) < 3 or argv[1] != "--" or argv[0] not in {**CASES, **OTHERS}:
+    if len(argv) < 3 or argv[1] != "--" or argv[0] not in runs:
         sys.exit(__doc__)
+    run, case = runs[argv[0]]
     with tempfile.TemporaryDirectory(prefix="contiene-terminale-") as home:
-        if argv[0] in OTHERS:
-            OTHERS[argv[0]](argv[2:], dict(home=home))
-        else:
-            dialogue(argv[2:], dict(CASES[argv[0]], home=home))
+        run(argv[2:], dict(case, home=home))
 
 
 if __name__ == "__main__":

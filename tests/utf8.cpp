@@ -59,43 +59,49 @@ std::string codici(const utf::lettera& l)
         + " bytes";
 }
 
-// Every case read through with each answer, then each cut short before
-// its end: with more to come it waits, without its first byte is alone.
+// A case read through with the keys' answer or the screen's.
+void letta(const caso& c, bool chiave)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(c.dati.data());
+    std::size_t i = 0;
+    for (const utf::lettera& v : c.voluti) {
+        const utf::lettera l = chiave ? utf::prendi(p + i, c.dati.size() - i, true, fuga)
+                                      : utf::prendi(p + i, c.dati.size() - i, true, sostituto);
+        utf::lettera atteso = v;
+        if (v.c == 0 && p[i] != 0)
+            atteso.c = chiave ? fuga(p[i]) : utf::sostituto;
+        if (l.c != atteso.c || l.lunga != atteso.lunga) {
+            sbaglia(std::string(c.nome) + " at byte " + std::to_string(i),
+                codici(l) + ", want " + codici(atteso));
+            return;
+        }
+        i += l.lunga;
+    }
+    if (i != c.dati.size())
+        sbaglia(c.nome, "bytes left over");
+}
+
+// A case's first character cut short: with more to come it waits, without
+// its first byte is alone.
+void tagliata(const caso& c)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(c.dati.data());
+    const utf::lettera intera = utf::prendi(p, c.dati.size(), true, fuga);
+    for (std::size_t n = 1; n < intera.lunga; ++n) {
+        const utf::lettera attesa = utf::prendi(p, n, true, fuga);
+        const utf::lettera sola = utf::prendi(p, n, false, fuga);
+        if (attesa.lunga != 0 || sola.lunga != 1 || sola.c != fuga(p[0]))
+            sbaglia(std::string(c.nome) + " cut to " + std::to_string(n) + " bytes",
+                codici(attesa) + " with more to come, " + codici(sola) + " without");
+    }
+}
+
 void lettere()
 {
     for (const caso& c : casi) {
-        const auto* p = reinterpret_cast<const unsigned char*>(c.dati.data());
-        for (const bool chiave : {false, true}) {
-            std::size_t i = 0;
-            bool rotto = false;
-            for (const utf::lettera& v : c.voluti) {
-                const utf::lettera l = chiave
-                    ? utf::prendi(p + i, c.dati.size() - i, true, fuga)
-                    : utf::prendi(p + i, c.dati.size() - i, true, sostituto);
-                utf::lettera atteso = v;
-                if (v.c == 0 && p[i] != 0)
-                    atteso.c = chiave ? fuga(p[i]) : utf::sostituto;
-                if (l.c != atteso.c || l.lunga != atteso.lunga) {
-                    sbaglia(std::string(c.nome) + " at byte " + std::to_string(i),
-                        codici(l) + ", want " + codici(atteso));
-                    rotto = true;
-                    break;
-                }
-                i += l.lunga;
-            }
-            if (!rotto && i != c.dati.size())
-                sbaglia(c.nome, "bytes left over");
-        }
-        const utf::lettera prima = utf::prendi(p, c.dati.size(), true, fuga);
-        for (std::size_t n = 1; n < c.dati.size(); ++n) {
-            if (prima.lunga <= n)
-                break;
-            const utf::lettera attesa = utf::prendi(p, n, true, fuga);
-            const utf::lettera sola = utf::prendi(p, n, false, fuga);
-            if (attesa.lunga != 0 || sola.lunga != 1 || sola.c != fuga(p[0]))
-                sbaglia(std::string(c.nome) + " cut to " + std::to_string(n) + " bytes",
-                    codici(attesa) + " with more to come, " + codici(sola) + " without");
-        }
+        letta(c, false);
+        letta(c, true);
+        tagliata(c);
     }
 }
 
