@@ -218,6 +218,10 @@ def at_once(cmd, case):
         t.type([case["keys"]])
         status = t.end()
         ended(t, status, result(case["want_text"], b"", True))
+        # The editor echoes the text, and the second prompt follows.
+        p2 = t.shown.find(P2, len(P1))
+        if p2 < 0 or p2 - len(P1) < len(case["want_text"]):
+            fail(f"no echo, or no second prompt after it: {show(bytes(t.shown))}")
 
 
 def before_start(cmd, case):
