@@ -584,7 +584,7 @@ inline size_t scorri_salti(const unsigned char* t, size_t j, size_t ultima, cons
     const unsigned char* fine = t + s.m;
     const unsigned q = s.q;
     const size_t tutto = s.tutto;
-    const auto ultimo = [&](size_t k) { return s.finale[fine[k - 1]]; };
+    const auto ultimo = [&](size_t k) { return s.finale[t[k + s.m - 1]]; };
     if (s.m > salti::coda) {
         while (j <= ultima && sonde < budget) {
             ++sonde;
