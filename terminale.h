@@ -559,18 +559,17 @@ inline void ridimensiona(int /*s*/)
 }
 
 // The handlers, set for as long as the terminal is in the editor's mode,
-// and the old ones put back after; a signal that was ignored stays so.
-// While a line is edited a read that a stop or a resize interrupts must
-// return, so that the line is drawn again at once; between lines the
-// program's own reads and writes go on.
+// and the old ones put back after; a signal that was ignored stays so. The
+// program's reads and writes go on after one; the wait for a key is
+// another matter (trattenuti).
 class gestori {
 public:
-    explicit gestori(bool riprendi)
+    gestori()
     {
         for (std::size_t i = 0; i < n; ++i) {
             struct sigaction a { };
             a.sa_handler = quali[i].h;
-            a.sa_flags = riprendi ? SA_RESTART : 0;
+            a.sa_flags = SA_RESTART;
             sigemptyset(&a.sa_mask);
             sigaction(quali[i].s, nullptr, &vecchi[i]);
             if (vecchi[i].sa_handler != SIG_IGN)
@@ -596,6 +595,29 @@ private:
     static constexpr coppia quali[n] = {{SIGINT, termina}, {SIGQUIT, termina}, {SIGTERM, termina},
         {SIGHUP, termina}, {SIGTSTP, sospendi}, {SIGWINCH, ridimensiona}};
     struct sigaction vecchi[n] { };
+};
+
+// While a line is edited, the signals whose handlers ask for a redraw are
+// held back, and let through only while the editor waits for a key: one
+// that came while keys were handled is then seen before the wait, and one
+// that comes during it ends the wait.
+class trattenuti {
+public:
+    trattenuti()
+    {
+        sigset_t s;
+        sigemptyset(&s);
+        sigaddset(&s, SIGWINCH);
+        sigaddset(&s, SIGTSTP);
+        sigprocmask(SIG_BLOCK, &s, &prima);
+    }
+    trattenuti(const trattenuti&) = delete;
+    trattenuti& operator=(const trattenuti&) = delete;
+    trattenuti(trattenuti&&) = delete;
+    trattenuti& operator=(trattenuti&&) = delete;
+    ~trattenuti() { sigprocmask(SIG_SETMASK, &prima, nullptr); }
+
+    sigset_t prima {};
 };
 
 // How libedit draws c in the locale: ^X for a control character, \U+XXXX
@@ -676,7 +698,7 @@ public:
         anticipa();
         if (chiusa)
             return;
-        sempre.emplace(true);
+        sempre.emplace();
         termios visto {};
         lib.wset(el, EL_PREP_TERM, 1);
         if (tcgetattr(0, &visto) != 0 || (visto.c_lflag & ICANON) != 0) {
@@ -847,8 +869,10 @@ private:
         int n = 0;
         const wchar_t* w = nullptr;
         {
-            const gestori g(false);
+            const trattenuti t;
+            lasciati = &t.prima;
             w = lib.wgets(el, &n);
+            lasciati = nullptr;
         }
         mostra();
         riga.clear();
@@ -1053,8 +1077,12 @@ private:
     {
         linea& l = di(e);
         for (;;) {
-            if (!l.tasti.pronto())
+            if (!l.tasti.pronto()) {
+                l.giunti(e);
                 l.mostra();
+                if (!l.attendi())
+                    continue;
+            }
             char32_t k = 0;
             const int r = l.tasti.prendi(k);
             if (r >= 0) {
@@ -1063,20 +1091,35 @@ private:
             }
             if (errno != EINTR)
                 return -1;
-            if (segnali.misura != 0) {
-                segnali.misura = 0;
-                segnali.ridisegna = 0;
-                l.leggi_domanda();
-                l.ridisegna_misura(e);
-            }
-            if (segnali.ridisegna != 0) {
-                segnali.ridisegna = 0;
-                l.leggi_domanda();
-                l.intera = true;
-                l.scrivi("\r");
-                lib.wset(e, EL_REFRESH);
-            }
         }
+    }
+
+    // The redraws that the handlers asked for: after a resize, or after fg.
+    void giunti(EditLine* e)
+    {
+        if (segnali.misura != 0) {
+            segnali.misura = 0;
+            segnali.ridisegna = 0;
+            leggi_domanda();
+            ridisegna_misura(e);
+        }
+        if (segnali.ridisegna != 0) {
+            segnali.ridisegna = 0;
+            leggi_domanda();
+            intera = true;
+            scrivi("\r");
+            lib.wset(e, EL_REFRESH);
+        }
+    }
+
+    // Until a key comes; false when a signal came first, whose redraw is
+    // to be done before waiting again.
+    bool attendi() const
+    {
+        if (lasciati == nullptr)
+            return true;
+        pollfd p {0, POLLIN, 0};
+        return ppoll(&p, 1, nullptr, lasciati) >= 0 || errno != EINTR;
     }
 
     // Ctrl-D: the end of the input on an empty line, which libedit would
@@ -1169,6 +1212,7 @@ private:
     std::FILE* video = nullptr;
     std::FILE* sonda = nullptr;
     std::optional<gestori> sempre;
+    const sigset_t* lasciati = nullptr;
     termios crudo {};
     const eco* scritta = nullptr;
     std::wstring domanda_w;

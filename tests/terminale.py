@@ -350,9 +350,13 @@ class Tmux:
         conf = os.path.join(folder, "tmux.conf")
         with open(conf, "w") as f:
             f.write("set -g remain-on-exit on\n")
-        # tmux gives the pane a TERM of its own.
+        # tmux gives the pane a TERM of its own. It may mark the pane dead
+        # and not reap the program for long, so the status comes through a
+        # file of the shell's.
+        self.status_file = os.path.join(folder, "status")
         values = [f"{k}={v}" for k, v in env.items() if k != "TERM"]
-        line = 'exec env -i TERM="$TERM" ' + shlex.join(values + cmd)
+        line = ('env -i TERM="$TERM" ' + shlex.join(values + cmd) + "; echo $? > "
+                + shlex.quote(self.status_file))
         self.tmux("-f", conf, "new-session", "-d", "-x", str(columns), "-y", "40", line)
 
     def tmux(self, *args):
@@ -392,9 +396,10 @@ def resized(cmd, case):
         t.wait("the second prompt", lambda: P2[:-2].decode() in t.rows())
         t.tmux("send-keys", "-l", "xyz")
         t.tmux("send-keys", "Enter")
-        t.wait("the program to end", lambda: t.tmux("display-message", "-p",
-                                                    "#{pane_dead_status}").strip() != "")
-        status = t.tmux("display-message", "-p", "#{pane_dead_status}").strip()
+        t.wait("the program to end", lambda: os.path.exists(t.status_file)
+               and open(t.status_file).read().endswith("\n"))
+        with open(t.status_file) as f:
+            status = f.read().strip()
         joined = t.tmux("capture-pane", "-p", "-J").splitlines()
         if status != "0" or "xyz" + FOUND.decode() + text not in joined:
             fail(f"status {status}, the screen shows:\n" + "\n".join(joined))
