@@ -13,6 +13,23 @@
 
 using namespace std;
 
+#ifdef RIGA_POSTO
+// Every allocation of the program, so that the reader can place the room of
+// a long line where the kernel copies into it at full pace (riga.h).
+void* operator new(size_t n)
+{
+    return posto::nuovo(n);
+}
+void operator delete(void* p) noexcept
+{
+    posto::via(p);
+}
+void operator delete(void* p, size_t /*n*/) noexcept
+{
+    posto::via(p);
+}
+#endif
+
 static console terminale;
 static lettore ingresso(terminale.ingresso());
 

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -25,6 +26,119 @@
 #else
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
+
+// Linux copies a read with rep movsb, which on some processors (AMD's Zen 3
+// here) runs at a third of its pace where the destination lies 1 to 31
+// bytes past its source modulo 4 KiB, as a block from malloc lies 16 bytes
+// past the page that the page cache copies from. So there every byte read
+// should land at an address congruent to its offset in the file: the
+// reader's block is read into at such a place, and a long line's string
+// takes its room from posto, below, through the program's operator new.
+// Elsewhere bytes land where they fall: a Windows run time in text mode
+// turns CR LF into LF, so what it gives is no longer at its file offset.
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+#define RIGA_POSTO 1
+#endif
+
+#ifdef RIGA_POSTO
+// The room of the long lines: a mapping of its own, of whole 2 MiB pages on
+// a 2 MiB boundary advised to be made of such pages from its first byte, the
+// address given out at the offset asked for within its first 4 KiB. A
+// program takes its operator new and delete from nuovo and via; where it
+// does not, the room comes from malloc, slower but the same.
+namespace posto {
+
+// The granule of the copy's alignment, and the large page.
+inline constexpr std::size_t granulo = 4096;
+inline constexpr std::size_t grande = std::size_t {1} << 21;
+
+// The offset modulo granulo that the next allocation must have, or nessuno:
+// set by the reader around the one allocation that reserving a line makes.
+inline constexpr std::size_t nessuno = static_cast<std::size_t>(-1);
+inline std::size_t scarto = nessuno;
+
+// The blocks given out, so that via can tell them from malloc's. A few
+// suffice: the program holds two lines; when they are taken, malloc serves.
+struct stanza {
+    void* dato;
+    void* inizio;
+    std::size_t lunga;
+};
+inline stanza stanze[8] {};
+inline int tenute = 0;
+
+// n bytes at offset s modulo granulo, or nullptr.
+inline void* mappa(std::size_t n, std::size_t s) noexcept
+{
+    if (n > static_cast<std::size_t>(-1) / 2 - 2 * grande)
+        return nullptr;
+    stanza* libera = std::find_if(
+        std::begin(stanze), std::end(stanze), [](const stanza& t) { return t.dato == nullptr; });
+    if (libera == std::end(stanze))
+        return nullptr;
+    // Filling a reservation of hundreds of MiB a 4 KiB page at a time costs
+    // the kernel more than the reading itself; a 2 MiB page costs a twelfth
+    // of its bytes in small ones here. Below one, small pages are cheaper.
+    const bool grandi = s + n >= grande;
+    const std::size_t lunga = grandi ? (s + n + grande - 1) / grande * grande : s + n;
+    // A large page longer, then trimmed to the boundary inside it: only
+    // recent kernels place a mapping of whole large pages on one.
+    const std::size_t chiesta = grandi ? lunga + grande : lunga;
+    void* m = mmap(nullptr, chiesta, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED)
+        return nullptr;
+    auto* base = static_cast<char*>(m);
+    if (grandi) {
+        const auto avanti = (grande - reinterpret_cast<std::uintptr_t>(base) % grande) % grande;
+        if (avanti != 0)
+            munmap(base, avanti);
+        munmap(base + avanti + lunga, grande - avanti);
+        base += avanti;
+        // Before its first byte is written, so that its first fault is
+        // already a large page. Only a hint.
+        madvise(base, lunga, MADV_HUGEPAGE);
+    }
+    *libera = {base + s, base, lunga};
+    ++tenute;
+    return base + s;
+}
+
+// As the standard operator new, but where scarto is set.
+inline void* nuovo(std::size_t n)
+{
+    if (scarto != nessuno) {
+        const std::size_t s = scarto;
+        scarto = nessuno;
+        if (void* p = mappa(n, s))
+            return p;
+    }
+    for (;;) {
+        if (void* p = std::malloc(n != 0 ? n : 1))
+            return p;
+        const std::new_handler h = std::get_new_handler();
+        if (h == nullptr)
+            throw std::bad_alloc();
+        h();
+    }
+}
+
+inline void via(void* p) noexcept
+{
+    if (tenute != 0 && p != nullptr) {
+        for (stanza& t : stanze) {
+            if (t.dato == p) {
+                munmap(t.inizio, t.lunga);
+                t = {};
+                --tenute;
+                return;
+            }
+        }
+    }
+    std::free(p);
+}
+
+} // namespace posto
 #endif
 
 // A read that failed; causa is its errno, 0 when none is known.
@@ -52,6 +166,8 @@ public:
     virtual bool console() = 0;
     // Bytes still to come when they are a regular file's, else -1.
     virtual long long rimanenti() = 0;
+    // The offset in its file of the next byte read, -1 where it has none.
+    virtual long long posizione() { return -1; }
     // The size of the first read to ask it for, in bytes.
     static constexpr std::size_t blocco = std::size_t {1} << 16;
     virtual std::size_t misura() { return blocco; }
@@ -95,6 +211,13 @@ public:
             return -1;
         return static_cast<long long>(st.st_size) - qui;
     }
+
+#ifndef _WIN32
+    long long posizione() override
+    {
+        return lseek(0, 0, SEEK_CUR);
+    }
+#endif
 };
 
 class lettore {
@@ -106,7 +229,7 @@ public:
     // and kept.
     static constexpr std::size_t blocco = fonte::blocco;
     static constexpr std::size_t minimo = 512;
-    // The reads of a long line of a regular file, straight into its string:
+    // The reads of a long line that has its room, straight into its string:
     // long enough that a read's own cost is small beside its copy, short
     // enough that its bytes are still in cache when they are searched for
     // the line's end.
@@ -142,12 +265,16 @@ public:
                 togli_cr(riga);
                 return;
             }
-            riga.append(p, k);
-            inizio = fine;
+            // Reserved before these bytes join the line, so that they are
+            // copied once, into its room.
             if (!prenotata) {
-                diretta = prenota(riga);
+                diretta = prenota(riga, k);
                 prenotata = true;
             }
+            riga.append(p, k);
+            inizio = fine;
+            if (diretta)
+                allunga();
         }
     }
 
@@ -167,19 +294,48 @@ private:
 #endif
     }
 
+    // Where each read is to land, modulo what: see RIGA_POSTO.
+#ifdef RIGA_POSTO
+    static constexpr std::size_t allineo = posto::granulo;
+#else
+    static constexpr std::size_t allineo = 1;
+#endif
+
+    // x modulo allineo.
+    static std::size_t scarto(std::uintptr_t x)
+    {
+#ifdef RIGA_POSTO
+        return static_cast<std::size_t>(x % allineo);
+#else
+        (void)x;
+        return 0;
+#endif
+    }
+
+    // The block, with room to start a read at any offset modulo allineo.
+    static char* nuovo_blocco(std::size_t n)
+    {
+        return new char[n + allineo - 1];
+    }
+
     bool riempi()
     {
         if (finito)
             return false;
         // Only on the first read, where a failure to allocate is reported
         // like any other lack of memory.
-        if (!buf)
-            buf.reset(new char[chiesti]);
+        if (!buf) {
+            buf.reset(nuovo_blocco(chiesti));
+            const long long qui = f.posizione();
+            letti = qui > 0 ? static_cast<std::size_t>(qui) : 0;
+        }
         for (;;) {
-            const std::ptrdiff_t r = f.leggi(buf.get(), chiesti);
+            const std::size_t posa = scarto(letti - reinterpret_cast<std::uintptr_t>(buf.get()));
+            const std::ptrdiff_t r = f.leggi(buf.get() + posa, chiesti);
             if (r > 0) {
-                inizio = 0;
-                fine = static_cast<std::size_t>(r);
+                inizio = posa;
+                fine = posa + static_cast<std::size_t>(r);
+                letti += static_cast<std::size_t>(r);
                 return true;
             }
             if (r == 0) {
@@ -195,28 +351,47 @@ private:
 
     // A line that fills more than one block from a regular file can take
     // the rest of the file: reserving it once spares the copies of a
-    // growing string and keeps the peak near the size of the input. Whether
-    // the room is there, to be read into straight.
-    bool prenota(std::string& riga)
+    // growing string and keeps the peak near the size of the input. k bytes
+    // of the line, the last read, are still to join riga. Whether the room
+    // is there, to be read into straight.
+    bool prenota(std::string& riga, std::size_t k)
     {
         const long long resto = f.rimanenti();
         if (resto <= 0)
             return false;
-        const auto massimo = static_cast<unsigned long long>(riga.max_size() - riga.size());
-        if (static_cast<unsigned long long>(resto) > massimo)
+        const std::size_t gia = riga.size() + k;
+        if (static_cast<unsigned long long>(resto) > riga.max_size() - gia)
             return false;
+        // The line's first byte was at this offset in the file, modulo
+        // allineo; so is its room's.
+        const std::size_t s = scarto(letti - gia);
         try {
-            riga.reserve(arrotonda(riga.size() + static_cast<std::size_t>(resto), riga.max_size()));
-            if (chiesti < lungo) {
-                buf.reset(new char[lungo]);
-                chiesti = lungo;
+            const std::size_t voluta
+                = arrotonda(gia + static_cast<std::size_t>(resto), s, riga.max_size());
+            if (riga.capacity() < voluta
+                || scarto(reinterpret_cast<std::uintptr_t>(riga.data()) - s) != 0) {
+                std::string stanza;
+                riserva(stanza, voluta, s);
+                stanza.append(riga);
+                riga.swap(stanza);
             }
         } catch (const std::bad_alloc&) {
             // Only a hint: the line may still be shorter than the file.
             return false;
         }
-        pagine_grandi(riga);
         return true;
+    }
+
+    // Reads of lungo for a line that has its room; where that block cannot
+    // be had, the reads stay as they were.
+    void allunga() noexcept
+    {
+        if (chiesti >= lungo)
+            return;
+        if (char* nuovo = new (std::nothrow) char[lungo + allineo - 1]) {
+            buf.reset(nuovo);
+            chiesti = lungo;
+        }
     }
 
     // Into the room reserved for a long line, the next bytes straight from
@@ -252,6 +427,7 @@ private:
                 throw errore_lettura(e);
             return false;
         }
+        letti += static_cast<std::size_t>(r);
         const char* nuovi = riga.data() + prima;
         const auto* lf
             = static_cast<const char*>(std::memchr(nuovi, '\n', static_cast<std::size_t>(r)));
@@ -266,48 +442,39 @@ private:
         return true;
     }
 
-    // Filling a reservation of hundreds of MiB a 4 KiB page at a time costs
-    // the kernel more than the reading itself; on Linux 2 MiB pages, where
-    // the system gives them, spare most of the faults. Only a hint.
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    static constexpr std::size_t grande = std::size_t {1} << 21;
-    // What malloc keeps before a block of its own mapping, at most.
-    static constexpr std::size_t testa = 64;
-    // Linux 6.1's MADV_COLLAPSE, which these headers may not name yet.
-    static constexpr int in_una_volta = 25;
-#endif
-
-    // The capacity to reserve for n bytes. Linux places a mapping of whole
-    // 2 MiB pages on a 2 MiB boundary, so a block rounded to fill its
-    // mapping has no end that must be left to 4 KiB pages.
-    static std::size_t arrotonda(std::size_t n, std::size_t massimo)
+    // The capacity to reserve for n bytes, whose first is at offset s of
+    // its room's mapping: one that fills whole 2 MiB pages, so that no end
+    // of it is left to small ones.
+    static std::size_t arrotonda(std::size_t n, std::size_t s, std::size_t massimo)
     {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
+#ifdef RIGA_POSTO
+        constexpr std::size_t grande = posto::grande;
         if (n >= grande && n < massimo - 2 * grande)
-            return (n + 1 + testa + grande - 1) / grande * grande - testa - 1;
+            return (n + 1 + s + grande - 1) / grande * grande - s - 1;
 #else
+        (void)s;
         (void)massimo;
 #endif
         return n;
     }
 
-    static void pagine_grandi(std::string& riga)
+    // Reserves n bytes in the empty riga, its first at offset s modulo
+    // allineo where the program places its room.
+    static void riserva(std::string& riga, std::size_t n, std::size_t s)
     {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-        if (riga.capacity() < grande)
-            return;
-        const auto pagina = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-        char* p = riga.data();
-        const auto dentro = static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(p) % grande);
-        madvise(p - dentro % pagina, riga.capacity() + dentro % pagina, MADV_HUGEPAGE);
-        // malloc wrote its header before the advice, which the first 2 MiB
-        // page would then be filled without: made one page at once, where
-        // the block's mapping begins it.
-        if (dentro < pagina)
-            madvise(p - dentro, grande, in_una_volta);
+#ifdef RIGA_POSTO
+        struct armato {
+            explicit armato(std::size_t x) { posto::scarto = x; }
+            armato(const armato&) = delete;
+            armato& operator=(const armato&) = delete;
+            armato(armato&&) = delete;
+            armato& operator=(armato&&) = delete;
+            ~armato() { posto::scarto = posto::nessuno; }
+        } a(s);
 #else
-        (void)riga;
+        (void)s;
 #endif
+        riga.reserve(n);
     }
 
     fonte& f;
@@ -315,6 +482,8 @@ private:
     std::size_t chiesti;
     std::size_t inizio = 0;
     std::size_t fine = 0;
+    // The offset in the input of the next byte to read, modulo 2^N.
+    std::size_t letti = 0;
     bool finito = false;
 };
 

@@ -1,9 +1,11 @@
 // The line reader against scripted sources: every way of splitting a few
 // lines into reads, interrupted reads, a console that refuses large reads,
-// a failure after some data, and long lines of a file.
+// a failure after some data, and long lines of a file; where the reader
+// places its reads, that each lands at its file offset modulo 4 KiB.
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -11,6 +13,22 @@
 #include <vector>
 
 #include "riga.h"
+
+#ifdef RIGA_POSTO
+// As the program has them, so that the room of a long line is placed.
+void* operator new(std::size_t n)
+{
+    return posto::nuovo(n);
+}
+void operator delete(void* p) noexcept
+{
+    posto::via(p);
+}
+void operator delete(void* p, std::size_t /*n*/) noexcept
+{
+    posto::via(p);
+}
+#endif
 
 namespace {
 
@@ -31,11 +49,16 @@ public:
     int senza_memoria = 0; // requests refused so far
     int errore = 0; // the errno of the last read that failed
     int dopo_la_fine = 0; // reads asked for after one gave the end
+    long long da = 0; // the file's offset where the script starts
+    int fuori = 0; // reads into memory off their file offset modulo 4 KiB
 
     std::ptrdiff_t leggi(char* dove, std::size_t quanti) override
     {
         if (finita)
             ++dopo_la_fine;
+        const auto qui = static_cast<std::uintptr_t>(da) + pos;
+        if ((reinterpret_cast<std::uintptr_t>(dove) - qui) % 4096 != 0)
+            ++fuori;
         if (interrotta && (chiamate++ % 2) == 0)
             return fallisce(EINTR);
         if (quanti > soglia) {
@@ -64,6 +87,7 @@ public:
     {
         return file ? std::max(static_cast<long long>(dati.size() - pos) + di_piu, 0LL) : -1;
     }
+    long long posizione() override { return file ? da + static_cast<long long>(pos) : -1; }
 
 private:
     std::ptrdiff_t fallisce(int e)
@@ -140,6 +164,10 @@ std::size_t controlla(const std::string& caso, copione& c, std::size_t fallisce_
     // A terminal read again after the end would wait for one more line.
     if (c.dopo_la_fine != 0)
         sbaglia(caso, "read again after the end of the input");
+#ifdef RIGA_POSTO
+    if (c.fuori != 0)
+        sbaglia(caso, std::to_string(c.fuori) + " reads off their file offset modulo 4 KiB");
+#endif
     if (fallisce_a != tutto)
         sbaglia(caso, "no read error");
     return l.richiesta();
@@ -283,6 +311,71 @@ void fine_nelle_letture()
     }
 }
 
+// A file read from an offset of its own, as a shell's read leaves it, with
+// lines of any length before its long ones: each long line's room starts
+// where the line does modulo 4 KiB, so that every read lands at its file
+// offset (checked by controlla), the 64 KiB block's reads among them.
+void da_dove()
+{
+    const std::size_t b = lettore::blocco;
+    for (const long long da : {1LL, 15LL, 16LL, 31LL, 4080LL, 4095LL, 4096LL + 17}) {
+        for (const std::size_t prima : {std::size_t {0}, std::size_t {5}, b + 3, 3 * b + 4090}) {
+            copione c;
+            c.dati = std::string(prima, 'p') + "\n" + std::string(2 * b + 7, 'x') + "\n";
+            c.dati += std::string(b + 100, 'y') + "\nz\n";
+            c.file = true;
+            c.da = da;
+            controlla("file from offset " + std::to_string(da) + ", a first line of "
+                    + std::to_string(prima) + " bytes",
+                c);
+        }
+    }
+}
+
+#ifdef RIGA_POSTO
+// The rooms that the program's operator new gives the reader: at the offset
+// asked for, below a large page and over several, writable to their last
+// byte, those of large pages on a large page's boundary, and given back by
+// operator delete; once the table of rooms is full, malloc serves, and free
+// takes those back.
+void stanze()
+{
+    const std::size_t g = posto::grande;
+    for (const std::size_t s :
+        {std::size_t {0}, std::size_t {1}, std::size_t {16}, std::size_t {4095}}) {
+        for (const std::size_t n :
+            {std::size_t {1}, std::size_t {100000}, g - s, g - s + 1, 5 * g + 3}) {
+            const std::string nome = std::to_string(n) + " bytes at " + std::to_string(s);
+            posto::scarto = s;
+            auto* p = static_cast<char*>(::operator new(n));
+            if (posto::scarto != posto::nessuno)
+                sbaglia(nome, "the offset asked for is still set");
+            if (reinterpret_cast<std::uintptr_t>(p) % posto::granulo != s)
+                sbaglia(nome, "not at its offset");
+            p[0] = 'a';
+            p[n - 1] = 'z';
+            const auto* t = std::find_if(std::begin(posto::stanze), std::end(posto::stanze),
+                [p](const posto::stanza& x) { return x.dato == p; });
+            if (t == std::end(posto::stanze))
+                sbaglia(nome, "not a room of its own");
+            else if (s + n >= g && reinterpret_cast<std::uintptr_t>(t->inizio) % g != 0)
+                sbaglia(nome, "its large pages off their boundary");
+            ::operator delete(p);
+        }
+    }
+    std::vector<void*> dati;
+    dati.reserve(std::size(posto::stanze) + 3);
+    for (std::size_t i = 0; i < std::size(posto::stanze) + 3; ++i) {
+        posto::scarto = 16 + i;
+        dati.push_back(::operator new(lettore::blocco));
+    }
+    for (void* p : dati)
+        ::operator delete(p);
+    if (posto::tenute != 0)
+        sbaglia("rooms given back", std::to_string(posto::tenute) + " still held");
+}
+#endif
+
 // What the source throws comes out of the reader as it was, even from a
 // read straight into a string.
 void guasto_nella_fonte()
@@ -313,6 +406,10 @@ int main()
     rifiuti_veri();
     file_lunghi();
     fine_nelle_letture();
+    da_dove();
+#ifdef RIGA_POSTO
+    stanze();
+#endif
     guasto_nella_fonte();
     if (errori != 0)
         return 1;
