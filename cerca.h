@@ -368,7 +368,8 @@ inline void rivedi(ricerca& r, size_t j)
 // else k is where the scan goes on, which a step of Two-Way may have moved
 // past the block, and every sixteen windows rivedi has said whether the
 // filter goes deeper or back.
-inline bool prova_blocco(ricerca& r, const blocco& b, size_t& k, size_t& spesa, size_t budget)
+__attribute__((always_inline)) inline bool prova_blocco(
+    ricerca& r, const blocco& b, size_t& k, size_t& spesa, size_t budget)
 {
     const size_t m = r.w.m;
     profondita& p = r.p;
@@ -409,7 +410,8 @@ inline esito col_filtro(ricerca& r, size_t& j, size_t fino, size_t budget, size_
     bool trovata = false;
     while (spesa < budget && j <= fino && !trovata) {
         const size_t livello = p.livello;
-        const auto esamina = [&](const blocco& b) {
+        const auto esamina = [&](const blocco& b) __attribute__((always_inline))
+        {
             spesa += (b.fine - j) / finestre_a_unita[livello];
             trovata = prova_blocco(r, b, j, spesa, budget);
             return trovata || spesa >= budget || p.livello != livello || j != b.fine;
