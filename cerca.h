@@ -507,6 +507,42 @@ inline bool fuori(const ricerca& r, const turni& g, size_t k, size_t meglio)
         || (k == 2 && !r.w.fatto && r.w.m > corta && spesa <= g.avanti[meglio]);
 }
 
+// A turn of way k from window j, of up to budget units in pieces of
+// pezzo: how it ended. It stops early where a piece moved on less than a
+// quarter as fast as the way's last turn did, since the text has changed
+// under it: a way that took the lead on prose does not spend its whole
+// turn on a line of '=' that it crawls over. What it moved on and spent
+// goes to g.
+inline esito turno(
+    ricerca& r, size_t& j, size_t fino, turni& g, size_t k, size_t budget, size_t pezzo)
+{
+    const modo vie[3] = {col_filtro, coi_salti, a_due_vie};
+    const size_t livello = r.p.livello;
+    const size_t da = j;
+    // The pace of its last turn, against which each piece is set.
+    const std::uint64_t prima_avanti = g.avanti[k];
+    const std::uint64_t prima_spese = g.spese[k];
+    size_t spesa = 0;
+    esito e = esito::spesa;
+    for (bool crollo = false; e == esito::spesa && spesa < budget && !crollo;) {
+        const size_t prima = j;
+        const size_t gia = spesa;
+        e = vie[k](r, j, fino, gia + pezzo, spesa);
+        const std::uint64_t avanti = j - prima;
+        const std::uint64_t speso = std::max<size_t>(spesa - gia, 1);
+        crollo = 4 * avanti * prima_spese < speso * prima_avanti;
+    }
+    g.avanti[k] = j - da;
+    g.spese[k] = std::max<size_t>(spesa, 1);
+    // A filter that went deeper or back in its turn is taken to move on as
+    // fast as it can, until a turn tells otherwise.
+    if (k == 0 && r.p.livello != livello) {
+        g.avanti[k] = resa_massima(r, 0);
+        g.spese[k] = 1;
+    }
+    return e;
+}
+
 // One round of the ways' turns from window j to fino, the leader's of capo
 // units but in the block's first, the others' of altro: how the last turn
 // ended. The fastest of the round leads the next; a way takes the lead from
@@ -516,7 +552,6 @@ inline esito giro(ricerca& r, size_t& j, size_t fino, turni& g, bool primo_giro)
 {
     constexpr size_t capo = 32768;
     constexpr size_t altro = 1024;
-    const modo vie[3] = {col_filtro, coi_salti, a_due_vie};
     // The leader, then the others from the cheapest on.
     size_t ordine[3] = {g.primo, 0, 0};
     for (size_t k = 0, n = 1; k < 3; ++k)
@@ -528,18 +563,8 @@ inline esito giro(ricerca& r, size_t& j, size_t fino, turni& g, bool primo_giro)
         const size_t k = ordine[n];
         if (n > 0 && fuori(r, g, k, meglio))
             continue;
-        const size_t da = j;
-        const size_t livello = r.p.livello;
-        size_t spesa = 0;
-        e = vie[k](r, j, fino, n == 0 && !primo_giro ? capo : altro, spesa);
-        g.avanti[k] = j - da;
-        g.spese[k] = std::max<size_t>(spesa, 1);
-        // A filter that went deeper or back in its turn is taken to move on
-        // as fast as it can, until a turn tells otherwise.
-        if (k == 0 && r.p.livello != livello) {
-            g.avanti[k] = resa_massima(r, 0);
-            g.spese[k] = 1;
-        }
+        e = n == 0 && !primo_giro ? turno(r, j, fino, g, k, capo, 4 * altro)
+                                  : turno(r, j, fino, g, k, altro, altro);
         if (g.batte(k, meglio, primo_giro || meglio != g.primo ? 4 : 5))
             meglio = k;
     }
