@@ -24,6 +24,7 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
@@ -168,6 +169,9 @@ public:
     virtual long long rimanenti() = 0;
     // The offset in its file of the next byte read, -1 where it has none.
     virtual long long posizione() { return -1; }
+    // A long line is coming: a pipe may be widened, so that its writer and
+    // the reader take turns less often.
+    virtual void allarga() { }
     // The size of the first read to ask it for, in bytes.
     static constexpr std::size_t blocco = std::size_t {1} << 16;
     virtual std::size_t misura() { return blocco; }
@@ -209,13 +213,29 @@ public:
 #endif
         if (qui < 0)
             return -1;
-        return static_cast<long long>(st.st_size) - qui;
+        // Past the end of a file that shrank, none.
+        return std::max(static_cast<long long>(st.st_size) - qui, 0LL);
     }
 
 #ifndef _WIN32
     long long posizione() override
     {
         return lseek(0, 0, SEEK_CUR);
+    }
+#endif
+
+#ifdef RIGA_POSTO
+    // To the most that any user may ask for; never narrower than it is.
+    // Only a hint, refused where the user holds many pipe pages already.
+    void allarga() override
+    {
+        constexpr int largo = 1 << 20;
+        struct stat st { };
+        if (fstat(0, &st) != 0 || !S_ISFIFO(st.st_mode))
+            return;
+        const int ora = fcntl(0, F_GETPIPE_SZ);
+        if (ora >= 0 && ora < largo)
+            fcntl(0, F_SETPIPE_SZ, largo);
     }
 #endif
 };
@@ -267,7 +287,7 @@ public:
             }
             // Reserved before these bytes join the line, so that they are
             // copied once, into its room.
-            if (!prenotata) {
+            if (!prenotata && riga.size() + k >= blocco) {
                 diretta = prenota(riga, k);
                 prenotata = true;
             }
@@ -349,14 +369,16 @@ private:
         }
     }
 
-    // A line that fills more than one block from a regular file can take
-    // the rest of the file: reserving it once spares the copies of a
-    // growing string and keeps the peak near the size of the input. k bytes
-    // of the line, the last read, are still to join riga. Whether the room
-    // is there, to be read into straight.
+    // A line longer than a block from a regular file can take the rest of
+    // the file, and one from a pipe what condotto gives: reserving it once
+    // spares the copies of a growing string and keeps the peak near the
+    // size of the input. k bytes of the line, the last read, are still to
+    // join riga. Whether the room is there, to be read into straight.
     bool prenota(std::string& riga, std::size_t k)
     {
-        const long long resto = f.rimanenti();
+        long long resto = f.rimanenti();
+        if (resto < 0 && !f.console())
+            resto = condotto();
         if (resto <= 0)
             return false;
         const std::size_t gia = riga.size() + k;
@@ -392,6 +414,22 @@ private:
             buf.reset(nuovo);
             chiesti = lungo;
         }
+    }
+
+    // What to reserve for a long line of a pipe, which gives no size: on
+    // Linux room for half the machine's memory, of address space only until
+    // the line's bytes fill it, so that a growing string is never copied.
+    // A line longer than that, or one for which the room cannot be had,
+    // grows as any other. Elsewhere 0, for no room.
+    long long condotto()
+    {
+        f.allarga();
+#ifdef RIGA_POSTO
+        const long pagine = sysconf(_SC_PHYS_PAGES);
+        return pagine > 0 ? static_cast<long long>(pagine) / 2 * sysconf(_SC_PAGESIZE) : 0;
+#else
+        return 0;
+#endif
     }
 
     // Into the room reserved for a long line, the next bytes straight from

@@ -88,6 +88,8 @@ public:
         return file ? std::max(static_cast<long long>(dati.size() - pos) + di_piu, 0LL) : -1;
     }
     long long posizione() override { return file ? da + static_cast<long long>(pos) : -1; }
+    int allargata = 0; // times the source was asked to widen
+    void allarga() override { ++allargata; }
 
 private:
     std::ptrdiff_t fallisce(int e)
@@ -266,12 +268,14 @@ void file_lunghi()
         {"short reads", {b, 1000, b, b - 1, 3, b, 5000, b, b, 1, b, b, b}, false},
         {"interrupted reads", {}, true}};
     for (const variante& v : varianti) {
-        copione c;
-        c.dati = dati;
-        c.file = true;
-        c.pezzi = v.pezzi;
-        c.interrotta = v.interrotta;
-        controlla(std::string("file with long lines, ") + v.nome, c);
+        for (const bool file : {true, false}) {
+            copione c;
+            c.dati = dati;
+            c.file = file;
+            c.pezzi = v.pezzi;
+            c.interrotta = v.interrotta;
+            controlla(std::string(file ? "file" : "pipe") + " with long lines, " + v.nome, c);
+        }
     }
     copione c;
     c.dati = dati;
@@ -295,19 +299,64 @@ void file_lunghi()
     }
 }
 
-// A long line of a file is read straight into its string after its first
-// block: its end, a CR before it, falls at the end of such a read, at its
-// start and inside it, and what follows the line is kept for the next.
+// A long line of a file or a pipe is read straight into its string after
+// its first block: its end, a CR before it, falls at the end of such a
+// read, at its start and inside it, and what follows the line is kept for
+// the next.
 void fine_nelle_letture()
 {
     const std::size_t b = lettore::blocco;
     const std::string dati = std::string(b + 9, 'x') + "\r\ny\n" + std::string(b + 3, 'z');
     for (std::size_t s = 1; s <= 14; ++s) {
+        for (const bool file : {true, false}) {
+            copione c;
+            c.dati = dati;
+            c.file = file;
+            c.pezzi = {b, s};
+            controlla(std::string(file ? "file" : "pipe") + ", long line, a read of "
+                    + std::to_string(s) + " after its first block",
+                c);
+        }
+    }
+}
+
+// A pipe is widened once a line fills a block without its end, whatever its
+// reads, and not before: never for a shorter line, nor at the start; a file
+// or a console never.
+void allargamenti()
+{
+    const std::size_t b = lettore::blocco;
+    struct caso {
+        const char* nome;
+        std::string dati;
+        std::vector<std::size_t> pezzi;
+        bool file;
+        bool tty;
+        int volte;
+    };
+    const std::string corte = "ciao mondo\nmondo\n";
+    const std::string lunga = std::string(5 * b, 'x') + "\n";
+    const caso casi[] = {{"pipe of short lines", corte, {}, false, false, 0},
+        {"pipe of a short line in reads of 3", corte, {3, 3, 3, 3, 3, 3}, false, false, 0},
+        {"pipe of a line a byte short of a block", std::string(b - 1, 'x') + "\n", {}, false, false,
+            0},
+        {"pipe of a line of a block and a byte, in reads of 1000", std::string(b + 1, 'x') + "\n",
+            std::vector<std::size_t>(70, 1000), false, false, 0},
+        {"pipe of a long line", lunga + "mondo\n", {}, false, false, 1},
+        {"pipe of a long line in reads of 1000", lunga, std::vector<std::size_t>(70, 1000), false,
+            false, 1},
+        {"pipe of two long lines", lunga + lunga, {}, false, false, 2},
+        {"file of a long line", lunga, {}, true, false, 0},
+        {"console of a long line", lunga, {}, false, true, 0}};
+    for (const caso& k : casi) {
         copione c;
-        c.dati = dati;
-        c.file = true;
-        c.pezzi = {b, s};
-        controlla("long line, a read of " + std::to_string(s) + " after its first block", c);
+        c.dati = k.dati;
+        c.pezzi = k.pezzi;
+        c.file = k.file;
+        c.tty = k.tty;
+        controlla(k.nome, c);
+        if (c.allargata != k.volte)
+            sbaglia(k.nome, "widened " + std::to_string(c.allargata) + " times");
     }
 }
 
@@ -406,6 +455,7 @@ int main()
     rifiuti_veri();
     file_lunghi();
     fine_nelle_letture();
+    allargamenti();
     da_dove();
 #ifdef RIGA_POSTO
     stanze();
