@@ -474,9 +474,14 @@ using modo = esito (*)(ricerca&, size_t&, size_t, size_t, size_t&);
 // bytes with memchr.
 inline size_t resa_massima(const ricerca& r, size_t k)
 {
-    if (k == 1)
+    switch (k) {
+    case 0:
+        return finestre_a_unita[0];
+    case 1:
         return std::max(r.s->tutto / salto_costa, r.w.m / sonda_costa);
-    return k == 0 ? finestre_a_unita[0] : memchr_a_unita;
+    default:
+        return memchr_a_unita;
+    }
 }
 
 // The ways' turns in a block: what each moved on and spent in its last
