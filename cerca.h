@@ -278,7 +278,9 @@ struct ricerca {
     via v;
     studio w; // studied once Two-Way is needed
     conto c;
-    const salti* s; // none for a word too short to skip by
+    salti* s; // none for a word too short to skip by
+    const posti* dove; // where the word's bytes stand, for the skips' tables
+    bool pieni; // whether those tables are filled
     filtro sparsi; // eight bytes spread over the word
     profondita p;
 };
@@ -437,6 +439,10 @@ inline esito col_filtro(ricerca& r, size_t& j, size_t fino, size_t budget, size_
 // vaglia, until they have spent budget.
 inline esito coi_salti(ricerca& r, size_t& j, size_t fino, size_t budget, size_t& spesa)
 {
+    if (!r.pieni) {
+        riempi(*r.s, r.w.x, *r.dove);
+        r.pieni = true;
+    }
     while (spesa < budget && j <= fino) {
         size_t sonde = 0;
         size_t corse = 0;
@@ -582,8 +588,9 @@ inline esito giro(ricerca& r, size_t& j, size_t fino, turni& g, bool primo_giro)
 // from where the one before stopped: in a block's first round every way has
 // a short turn, the cheapest first; then the one that moved on fastest
 // leads, with a long turn. The skips lead first for a word so long that
-// they pass over more than the filter scans for the same units. The
-// answer, or npos.
+// they pass over more than the filter scans for the same units, but for
+// the text's first block: there a word found at once does not wait for
+// their tables. The answer, or npos.
 inline size_t a_blocchi(ricerca& r, size_t lungo)
 {
     size_t j = 0;
@@ -593,7 +600,7 @@ inline size_t a_blocchi(ricerca& r, size_t lungo)
         r.p.livello = 0;
         r.p.fermo = false;
         turni g {{resa_massima(r, 0), r.s != nullptr ? resa_massima(r, 1) : 0, resa_massima(r, 2)},
-            {1, 1, 1}, r.s != nullptr && r.w.m >= 256 ? 1U : 0U};
+            {1, 1, 1}, r.s != nullptr && r.w.m >= 256 && j > 0 ? 1U : 0U};
         esito e = giro(r, j, fino, g, true);
         while (e == esito::spesa)
             e = giro(r, j, fino, g, false);
@@ -693,7 +700,7 @@ inline std::size_t cerca(std::string_view testo, std::string_view parola, via v 
     }
     posti p;
     trova_posti(p, x, m);
-    ricerca r {t, ultima, v, da_studiare(x, m), {0, 0}, nullptr, {}, {}};
+    ricerca r {t, ultima, v, da_studiare(x, m), {0, 0}, nullptr, &p, false, {}, {}};
     r.p.f[0] = coppia(x, m, p);
     // Only a long word's windows are tested by them before a comparison.
     if (m > corta)
@@ -701,7 +708,7 @@ inline std::size_t cerca(std::string_view testo, std::string_view parola, via v 
             x, m, approfondisci(x, m, r.p.f[0], nullptr, nullptr, 0, 8), nullptr, nullptr, 0, 8);
     salti s;
     if (m >= salti::minimo) {
-        prepara(s, x, m, p);
+        misura(s, m, p);
         r.s = &s;
     }
     const size_t lungo = (blocco_minimo + m - 1) / m * m;

@@ -551,12 +551,20 @@ inline unsigned lunghezza_q(unsigned lettere, size_t m)
     return q;
 }
 
-inline void prepara(salti& s, const unsigned char* x, size_t m, const posti& p)
+// The skips' q and longest shift, which say how fast they can go; their
+// tables wait for riempi until they are to run.
+inline void misura(salti& s, size_t m, const posti& p)
 {
     const size_t k = std::min(m, salti::coda);
     s.m = m;
     s.q = lunghezza_q(lettere(p, m), k);
     s.tutto = k - s.q + 1;
+}
+
+inline void riempi(salti& s, const unsigned char* x, const posti& p)
+{
+    const size_t m = s.m;
+    const size_t k = std::min(m, salti::coda);
     std::fill(s.di, s.di + 4096, static_cast<std::uint16_t>(s.tutto));
     size_t e = m - k + s.q;
     for (; e < 8 && e <= m; ++e)
@@ -565,6 +573,12 @@ inline void prepara(salti& s, const unsigned char* x, size_t m, const posti& p)
         s.di[chiave_testo(x + e, s.q)] = static_cast<std::uint16_t>(m - e);
     for (size_t c = 0; c < 256; ++c)
         s.finale[c] = c == x[m - 1] ? 0 : p.ultimo[c] == m ? m : m - 1 - p.ultimo[c];
+}
+
+inline void prepara(salti& s, const unsigned char* x, size_t m, const posti& p)
+{
+    misura(s, m, p);
+    riempi(s, x, p);
 }
 
 // From window j, skipping, the first window whose last q bytes hash as the
