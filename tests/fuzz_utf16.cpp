@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "console.h"
-#include "tasti.h"
+#include "console_finta.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "mostra.h"
-#include "terminale.h"
+#include "tasti.h"
 
 namespace {
 

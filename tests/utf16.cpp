@@ -13,7 +13,7 @@
 
 #include "console.h"
 #include "mostra.h"
-#include "tasti.h"
+#include "console_finta.h"
 
 namespace {
 

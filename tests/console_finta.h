@@ -1,6 +1,6 @@
 // A console that hands out UTF-16 units as a script says.
-#ifndef CONTIENE_TEST_TASTI_H
-#define CONTIENE_TEST_TASTI_H
+#ifndef CONTIENE_TEST_CONSOLE_FINTA_H
+#define CONTIENE_TEST_CONSOLE_FINTA_H
 
 #include <algorithm>
 #include <cerrno>
