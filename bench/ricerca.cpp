@@ -1,15 +1,19 @@
-// The search alone against glibc's memmem and, where it is linked in, the
-// memchr crate's memmem, in one process, by turns, on texts of many kinds;
-// or one kind written out as the program's input.
+// The search alone against glibc's memmem and, where they are linked in,
+// the memchr crate's memmem and Hyperscan, in one process, by turns, with
+// the floor of one memchr pass, on texts of many kinds; or cerca with each
+// of its features off by turns with it all on; or one kind written out as
+// the program's input.
 //
-//   ricerca [--mib N] [--runs N] [--via NAME] [KIND...]   the table
+//   ricerca [--mib N] [--runs N] [--via NAME] [--senza NAME]... [KIND...]   the table
+//   ricerca --ablation [--mib N] [--runs N] [--via NAME] [KIND...]          each feature off
 //   ricerca --write KIND FILE [--mib N]                    text, LF, word, LF
 //   ricerca --kinds                                        the kinds' names
+//   ricerca --elenco-senza                                 the features that can be off
 //
 // Each kind's word is absent from its text, so every search reads it all,
 // but for the study kinds, whose word begins the text. Built with
 // -DCONTIENE_MEMCHR and bench/memchr's library, the table has a column for
-// the crate.
+// the crate; with -DCONTIENE_HYPERSCAN and -lhs, one for Hyperscan.
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -20,13 +24,20 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <limits>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "cerca.h"
+
+#ifdef CONTIENE_HYPERSCAN
+#include <hs/hs.h>
+#endif
 
 namespace {
 
@@ -457,13 +468,6 @@ via via_di(const std::string& nome)
     std::exit(2);
 }
 
-double secondi(const std::function<std::size_t()>& cerca_una, std::size_t& esito)
-{
-    const auto da = std::chrono::steady_clock::now();
-    esito = cerca_una();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - da).count();
-}
-
 // Of the ratios of searches run side by side: the machine's pace changes
 // more from one second to the next than between them.
 double mediana(std::vector<double> v)
@@ -471,6 +475,34 @@ double mediana(std::vector<double> v)
     std::sort(v.begin(), v.end());
     const std::size_t k = v.size() / 2;
     return v.size() % 2 != 0 ? v[k] : (v[k - 1] + v[k]) / 2;
+}
+
+// The search's features that --senza turns off, each by its name, so that
+// the bench can time what each is worth: none yet.
+const std::vector<std::string>& elenco_senza()
+{
+    static const std::vector<std::string> nomi;
+    return nomi;
+}
+
+using cercatore = std::function<std::size_t(std::string_view, std::string_view)>;
+
+// cerca by way v with the features named in spenti turned off.
+cercatore cerca_senza([[maybe_unused]] const std::vector<std::string>& spenti, via v)
+{
+    return [v](std::string_view t, std::string_view p) { return cerca(t, p, v); };
+}
+
+std::vector<std::string> spenti_di(const std::vector<std::string>& nomi)
+{
+    const std::vector<std::string>& tutti = elenco_senza();
+    for (const std::string& n : nomi) {
+        if (std::find(tutti.begin(), tutti.end(), n) == tutti.end()) {
+            std::cerr << "ricerca: no feature " << n << " to turn off\n";
+            std::exit(2);
+        }
+    }
+    return nomi;
 }
 
 } // namespace
@@ -487,6 +519,339 @@ std::ptrdiff_t memchr_memmem(const char*, std::size_t, const char*, std::size_t)
 }
 #endif
 
+namespace {
+
+// A search of the row's text, as a peer makes it for the row's word; empty
+// where the peer cannot take that word.
+using ricerca_di = std::function<std::size_t(std::string_view)>;
+
+#ifdef CONTIENE_HYPERSCAN
+constexpr bool con_hyperscan = true;
+
+// Hyperscan's literal matching, in block mode, its first match ending the
+// scan. The database is compiled before the timing, where memmem, the
+// crate's memmem::find and cerca study the word within each search: its
+// compile takes some 50 to 200 us, as long as the scan of many a text, and
+// a program that searched one text once would pay it. Without a database
+// where Hyperscan refuses the word (past some 16 KiB, or empty).
+class iperscan {
+public:
+    explicit iperscan(std::string_view p)
+        : m_(p.size())
+    {
+        hs_compile_error_t* e = nullptr;
+        if (hs_compile_lit(
+                p.data(), HS_FLAG_SINGLEMATCH, p.size(), HS_MODE_BLOCK, nullptr, &db_, &e)
+            != HS_SUCCESS) {
+            hs_free_compile_error(e);
+            db_ = nullptr;
+        } else if (hs_alloc_scratch(db_, &s_) != HS_SUCCESS) {
+            s_ = nullptr;
+        }
+    }
+    ~iperscan()
+    {
+        hs_free_scratch(s_);
+        hs_free_database(db_);
+    }
+    iperscan(const iperscan&) = delete;
+    iperscan& operator=(const iperscan&) = delete;
+
+    bool pronta() const { return s_ != nullptr; }
+
+    std::size_t trova(std::string_view t) const
+    {
+        unsigned long long fine = ~0ULL;
+        const hs_error_t r
+            = hs_scan(db_, t.data(), static_cast<unsigned>(t.size()), 0, s_, al_primo, &fine);
+        if (r != HS_SUCCESS && r != HS_SCAN_TERMINATED) {
+            std::cerr << "ricerca: hs_scan failed (" << r << ")\n";
+            std::exit(1);
+        }
+        return fine == ~0ULL ? std::string_view::npos : static_cast<std::size_t>(fine) - m_;
+    }
+
+private:
+    // A literal's matches come by their ends, so the first is the
+    // leftmost, and it starts the word's length before its end.
+    static int al_primo(unsigned, unsigned long long, unsigned long long fine, unsigned, void* c)
+    {
+        auto& primo = *static_cast<unsigned long long*>(c);
+        primo = std::min(primo, fine);
+        return 1;
+    }
+
+    std::size_t m_;
+    hs_database_t* db_ = nullptr;
+    hs_scratch_t* s_ = nullptr;
+};
+
+ricerca_di hyperscan_di(std::string_view p, std::size_t n)
+{
+    auto h = std::make_shared<iperscan>(p);
+    if (!h->pronta() || n > std::numeric_limits<unsigned>::max())
+        return {};
+    return [h](std::string_view t) { return h->trova(t); };
+}
+#else
+constexpr bool con_hyperscan = false;
+
+ricerca_di hyperscan_di(std::string_view, std::size_t)
+{
+    return {};
+}
+#endif
+
+std::vector<std::string> nomi_dei_pari()
+{
+    std::vector<std::string> nomi {"cerca", "memmem"};
+    if (con_memchr)
+        nomi.emplace_back("memchr");
+    if (con_hyperscan)
+        nomi.emplace_back("hyperscan");
+    return nomi;
+}
+
+// cerca's search and each peer's, in the order of nomi_dei_pari.
+std::vector<ricerca_di> pari_di(
+    std::string_view p, std::size_t n, const cercatore& c, const std::vector<std::string>& nomi)
+{
+    std::vector<ricerca_di> r;
+    for (const std::string& nome : nomi) {
+        if (nome == "cerca")
+            r.emplace_back([p, c](std::string_view t) { return c(t, p); });
+        else if (nome == "memmem")
+            r.emplace_back([p](std::string_view t) {
+                const void* q = memmem(t.data(), t.size(), p.data(), p.size());
+                return q == nullptr
+                    ? std::string_view::npos
+                    : static_cast<std::size_t>(static_cast<const char*>(q) - t.data());
+            });
+        else if (nome == "memchr")
+            r.emplace_back([p](std::string_view t) {
+                const std::ptrdiff_t q = memchr_memmem(t.data(), t.size(), p.data(), p.size());
+                return q < 0 ? std::string_view::npos : static_cast<std::size_t>(q);
+            });
+        else
+            r.push_back(hyperscan_di(p, n));
+    }
+    return r;
+}
+
+// The floor: one memchr pass over the text, for the line end that no text
+// holds, as the program reads one line. No search that reads every byte
+// can take less.
+std::size_t pavimento(std::string_view t)
+{
+    const void* q = std::memchr(t.data(), '\n', t.size());
+    return q == nullptr ? std::string_view::npos : 0;
+}
+
+// A round is contended where its floor took more than this times the
+// floor's best round: the machine was busy elsewhere, and the peers, which
+// run near the memory's pace, slow more than a search that computes.
+constexpr double conteso = 1.2;
+
+// The seconds of each search of a row in each round and the floor's, taken
+// by turns, every other round the other way round.
+struct misura {
+    std::vector<std::vector<double>> secondi; // by search, then round; empty for none
+    std::vector<double> pavimento; // by round
+    std::vector<bool> quieto; // by round
+
+    std::size_t quieti() const
+    {
+        return static_cast<std::size_t>(std::count(quieto.begin(), quieto.end(), true));
+    }
+
+    // The best of the quiet rounds.
+    double meglio(const std::vector<double>& s) const
+    {
+        double b = 1e9;
+        for (std::size_t g = 0; g < s.size(); ++g)
+            if (quieto[g])
+                b = std::min(b, s[g]);
+        return b;
+    }
+
+    // The median over the quiet rounds of a's seconds over b's.
+    double rapporto(const std::vector<double>& a, const std::vector<double>& b) const
+    {
+        std::vector<double> r;
+        for (std::size_t g = 0; g < a.size(); ++g)
+            if (quieto[g])
+                r.push_back(a[g] / b[g]);
+        return mediana(r);
+    }
+};
+
+double secondi(const ricerca_di& cerca_una, std::string_view t, std::size_t& esito)
+{
+    const auto da = std::chrono::steady_clock::now();
+    esito = cerca_una(t);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - da).count();
+}
+
+// Each search, the floor the last of them, once a round for giri rounds; a
+// search whose answer differs from the first's fails the run.
+misura misura_riga(const std::string& nome, std::string_view t,
+    const std::vector<ricerca_di>& ricerche, const std::vector<std::string>& nomi, int giri)
+{
+    if (pavimento(t) != std::string_view::npos) {
+        std::cerr << "ricerca: the text of " << nome << " holds a line end\n";
+        std::exit(2);
+    }
+    std::vector<ricerca_di> tutte = ricerche;
+    tutte.emplace_back(pavimento);
+    misura m;
+    m.secondi.resize(tutte.size());
+    const std::size_t k = tutte.size();
+    // Round -1 is not kept: it brings the text into the caches and the
+    // pages' tables, as the first timed round would find them otherwise.
+    for (int g = -1; g < giri; ++g) {
+        std::vector<std::size_t> esiti(k, std::string_view::npos);
+        for (std::size_t i = 0; i < k; ++i) {
+            const std::size_t c = g % 2 == 0 ? i : k - 1 - i;
+            if (!tutte[c])
+                continue;
+            double s = secondi(tutte[c], t, esiti[c]);
+            // The floor's least of three passes back to back: one pass
+            // alone moves by a fifth with what the search before it left
+            // in the caches, and would mark quiet rounds contended.
+            for (int volta = 1; c + 1 == k && volta < 3; ++volta)
+                s = std::min(s, secondi(tutte[c], t, esiti[c]));
+            if (g >= 0)
+                m.secondi[c].push_back(s);
+        }
+        for (std::size_t c = 1; c + 1 < k; ++c) {
+            if (tutte[c] && esiti[c] != esiti[0]) {
+                std::cerr << "ricerca: cerca and " << nomi[c] << " disagree on " << nome << '\n';
+                std::exit(1);
+            }
+        }
+    }
+    m.pavimento = m.secondi.back();
+    m.secondi.pop_back();
+    const double b = *std::min_element(m.pavimento.begin(), m.pavimento.end());
+    for (const double s : m.pavimento)
+        m.quieto.push_back(s <= conteso * b);
+    return m;
+}
+
+// A table of cells, its columns as wide as their widest cell.
+void stampa(const std::vector<std::vector<std::string>>& righe)
+{
+    std::vector<std::size_t> largo(righe[0].size(), 0);
+    for (const auto& r : righe)
+        for (std::size_t c = 0; c < r.size(); ++c)
+            largo[c] = std::max(largo[c], r[c].size());
+    const auto riga = [&](const std::vector<std::string>& r) {
+        std::string s = "|";
+        for (std::size_t c = 0; c < r.size(); ++c)
+            s += ' ' + std::string(c == 0 ? 0 : largo[c] - r[c].size(), ' ') + r[c]
+                + std::string(c == 0 ? largo[c] - r[c].size() : 0, ' ') + " |";
+        std::printf("%s\n", s.c_str());
+    };
+    riga(righe[0]);
+    std::string s = "|";
+    for (const std::size_t l : largo)
+        s += std::string(l + 2, '-') + '|';
+    std::printf("%s\n", s.c_str());
+    for (std::size_t r = 1; r < righe.size(); ++r)
+        riga(righe[r]);
+    std::fflush(stdout);
+}
+
+std::string cifre(double x, int dopo)
+{
+    char b[32];
+    std::snprintf(b, sizeof b, "%.*f", dopo, x);
+    return b;
+}
+
+// The table of cerca against each peer and the floor.
+void tabella(const std::vector<std::string>& scelti, std::size_t mib, int giri, const cercatore& c)
+{
+    const std::size_t n = mib << 20;
+    const std::vector<std::string> nomi = nomi_dei_pari();
+    std::printf("search alone, ns per byte of a %zu MiB text, best of the quiet rounds of %d, by"
+                " turns; the ratio is the median of the ratios within a quiet round, and a round"
+                " is contended where the floor, one memchr pass over the text (the least of three"
+                " back to back), took more than %.1f times its best round%s\n",
+        mib, giri, conteso,
+        con_hyperscan ? "; hyperscan's database is compiled before the timing, the others"
+                        " study the word within each search"
+                      : "");
+    std::vector<std::vector<std::string>> righe(1, {"text"});
+    for (const std::string& p : nomi)
+        righe[0].push_back(p);
+    righe[0].emplace_back("floor");
+    for (std::size_t p = 1; p < nomi.size(); ++p)
+        righe[0].push_back("cerca / " + nomi[p]);
+    for (const char* h : {"cerca / floor", "quiet", "contended"})
+        righe[0].emplace_back(h);
+    for (const std::string& nome : scelti) {
+        const ingresso i = fai(nome, n);
+        const misura m = misura_riga(nome, i.testo, pari_di(i.parola, n, c, nomi), nomi, giri);
+        const auto ns = [&](const std::vector<double>& s) {
+            return s.empty() ? std::string("-") : cifre(m.meglio(s) * 1e9 / double(n), 3);
+        };
+        std::vector<std::string> r {nome};
+        for (const auto& s : m.secondi)
+            r.push_back(ns(s));
+        r.push_back(ns(m.pavimento));
+        for (std::size_t p = 1; p < nomi.size(); ++p)
+            r.push_back(
+                m.secondi[p].empty() ? "-" : cifre(m.rapporto(m.secondi[0], m.secondi[p]), 2));
+        // Where the word begins the text, no search need read the rest.
+        r.push_back(trovata(nome) ? "-" : cifre(m.rapporto(m.secondi[0], m.pavimento), 2));
+        r.push_back(std::to_string(m.quieti()));
+        r.push_back(std::to_string(m.quieto.size() - m.quieti()));
+        righe.push_back(r);
+    }
+    stampa(righe);
+}
+
+// cerca with nothing off and with each feature off in turn, by turns: for
+// each, its time over cerca's with nothing off.
+void ablazione(const std::vector<std::string>& scelti, std::size_t mib, int giri, via v)
+{
+    const std::size_t n = mib << 20;
+    std::vector<std::string> nomi {"cerca"};
+    for (const std::string& s : elenco_senza())
+        nomi.push_back(s);
+    std::printf("cerca with each feature off, by turns with it all on, on a %zu MiB text, %d"
+                " rounds; each ratio is the median, over the quiet rounds, of the seconds with"
+                " the feature off over those with it on\n",
+        mib, giri);
+    std::vector<std::vector<std::string>> righe(1, {"text", "cerca", "floor"});
+    for (std::size_t s = 1; s < nomi.size(); ++s)
+        righe[0].push_back(nomi[s] + " off");
+    righe[0].emplace_back("quiet");
+    righe[0].emplace_back("contended");
+    for (const std::string& nome : scelti) {
+        const ingresso i = fai(nome, n);
+        std::vector<ricerca_di> ricerche;
+        for (std::size_t s = 0; s < nomi.size(); ++s) {
+            const cercatore c = cerca_senza(
+                s == 0 ? std::vector<std::string> {} : std::vector<std::string> {nomi[s]}, v);
+            const std::string_view p = i.parola;
+            ricerche.emplace_back([c, p](std::string_view t) { return c(t, p); });
+        }
+        const misura m = misura_riga(nome, i.testo, ricerche, nomi, giri);
+        std::vector<std::string> r {nome, cifre(m.meglio(m.secondi[0]) * 1e9 / double(n), 3),
+            cifre(m.meglio(m.pavimento) * 1e9 / double(n), 3)};
+        for (std::size_t s = 1; s < nomi.size(); ++s)
+            r.push_back(cifre(m.rapporto(m.secondi[s], m.secondi[0]), 2));
+        r.push_back(std::to_string(m.quieti()));
+        r.push_back(std::to_string(m.quieto.size() - m.quieti()));
+        righe.push_back(r);
+    }
+    stampa(righe);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -495,6 +860,8 @@ int main(int argc, char** argv)
     via v = via::automatica;
     std::string scrivi;
     std::vector<std::string> scelti;
+    std::vector<std::string> senza;
+    bool ablation = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--mib" && i + 1 < args.size())
             mib = std::stoul(args[++i]);
@@ -502,14 +869,23 @@ int main(int argc, char** argv)
             giri = std::stoi(args[++i]);
         else if (args[i] == "--via" && i + 1 < args.size())
             v = via_di(args[++i]);
+        else if (args[i] == "--senza" && i + 1 < args.size())
+            senza.push_back(args[++i]);
+        else if (args[i] == "--ablation")
+            ablation = true;
         else if (args[i] == "--write" && i + 2 < args.size())
             scrivi = args[++i], scelti = {args[++i]};
-        else
+        else if (args[i] != "--kinds" && args[i] != "--elenco-senza")
             scelti.push_back(args[i]);
     }
     if (std::find(args.begin(), args.end(), "--kinds") != args.end()) {
         for (const auto& t : tipi)
             std::cout << t.first << '\n';
+        return 0;
+    }
+    if (std::find(args.begin(), args.end(), "--elenco-senza") != args.end()) {
+        for (const std::string& s : elenco_senza())
+            std::cout << s << '\n';
         return 0;
     }
     const std::size_t n = mib << 20;
@@ -519,70 +895,16 @@ int main(int argc, char** argv)
         f << i.testo << '\n' << i.parola << '\n';
         return f.good() ? 0 : 1;
     }
+    if (giri < 1) {
+        std::cerr << "ricerca: --runs takes 1 or more\n";
+        return 2;
+    }
     if (scelti.empty())
         for (const auto& t : tipi)
             scelti.push_back(t.first);
-
-    std::printf("search alone, ns per byte of a %zu MiB text, best of %d, by turns; the ratio is"
-                " the median of the ratios within a round\n",
-        mib, giri);
-    std::vector<std::string> colonne {"cerca", "memmem"};
-    if (con_memchr)
-        colonne.emplace_back("memchr");
-    std::printf("| %-13s |", "text");
-    for (const std::string& c : colonne)
-        std::printf(" %-8s |", c.c_str());
-    for (std::size_t c = 1; c < colonne.size(); ++c)
-        std::printf(" cerca / %-7s |", colonne[c].c_str());
-    std::printf("\n|---------------|");
-    for (std::size_t c = 0; c < colonne.size(); ++c)
-        std::printf("----------|");
-    for (std::size_t c = 1; c < colonne.size(); ++c)
-        std::printf("-----------------|");
-    std::printf("\n");
-    for (const std::string& nome : scelti) {
-        const ingresso i = fai(nome, n);
-        const std::string_view t = i.testo;
-        const std::string_view p = i.parola;
-        const std::vector<std::function<std::size_t()>> ricerche = {
-            [&] { return cerca(t, p, v); },
-            [&] {
-                const void* q = memmem(t.data(), t.size(), p.data(), p.size());
-                return q == nullptr
-                    ? std::string_view::npos
-                    : static_cast<std::size_t>(static_cast<const char*>(q) - t.data());
-            },
-            [&] {
-                const std::ptrdiff_t q = memchr_memmem(t.data(), t.size(), p.data(), p.size());
-                return q < 0 ? std::string_view::npos : static_cast<std::size_t>(q);
-            },
-        };
-        std::vector<double> meglio(colonne.size(), 1e9);
-        std::vector<std::vector<double>> rapporti(colonne.size());
-        for (int g = 0; g < giri; ++g) {
-            // Every other round the other way round.
-            std::vector<double> x(colonne.size());
-            std::vector<std::size_t> esiti(colonne.size());
-            for (std::size_t k = 0; k < colonne.size(); ++k) {
-                const std::size_t c = g % 2 == 0 ? k : colonne.size() - 1 - k;
-                x[c] = secondi(ricerche[c], esiti[c]);
-            }
-            for (std::size_t c = 0; c < colonne.size(); ++c) {
-                if (esiti[c] != esiti[0]) {
-                    std::cerr << "ricerca: cerca and " << colonne[c] << " disagree on " << nome
-                              << '\n';
-                    return 1;
-                }
-                meglio[c] = std::min(meglio[c], x[c]);
-                rapporti[c].push_back(x[0] / x[c]);
-            }
-        }
-        std::printf("| %-13s |", nome.c_str());
-        for (const double b : meglio)
-            std::printf(" %8.3f |", b * 1e9 / double(n));
-        for (std::size_t c = 1; c < colonne.size(); ++c)
-            std::printf(" %15.2f |", mediana(rapporti[c]));
-        std::printf("\n");
-    }
+    if (ablation)
+        ablazione(scelti, mib, giri, v);
+    else
+        tabella(scelti, mib, giri, cerca_senza(spenti_di(senza), v));
     return 0;
 }
