@@ -33,6 +33,16 @@ void operator delete(void* p, size_t /*n*/) noexcept
 static console terminale;
 static lettore ingresso(terminale.ingresso());
 
+// A prompt that could not be written: the program ends at once, rather than
+// wait for an answer to a question that nobody saw.
+struct errore_scrittura { };
+
+static void chiedi(const char* domanda)
+{
+    if (!(cout << domanda << endl))
+        throw errore_scrittura();
+}
+
 class stringhe {
 public:
     string m, n;
@@ -41,9 +51,9 @@ public:
 
     void inserimento()
     {
-        cout << "inserisci la prima parola" << endl;
+        chiedi("inserisci la prima parola");
         ingresso.leggi(m);
-        cout << "inserisci la parola da cercare" << endl;
+        chiedi("inserisci la parola da cercare");
         ingresso.leggi(n);
         const size_t k = cerca(m, n);
         s = k == string::npos ? -1 : static_cast<ptrdiff_t>(k);
@@ -54,39 +64,61 @@ public:
     }
 };
 
-// Why a read or a write failed, for the errno that it set; ASCII, as every
-// message. Empty when there is no errno to tell.
+// Why a read or a write failed, for each errno that either host's C library
+// gives for one: glibc's, and the Windows run time's, which turns a Windows
+// error into one of few (an unknown error, or a directory read, into
+// EINVAL); ASCII, as every message.
+struct causa {
+    int numero;
+    const char* testo;
+};
+static constexpr causa cause[] = {
+    {EISDIR, "e' una directory"},
+    {ENOSPC, "spazio esaurito sul dispositivo"},
+#ifdef EDQUOT
+    {EDQUOT, "quota del disco superata"},
+#endif
+    {EFBIG, "file troppo grande"},
+    {EIO, "errore di input/output"},
+    {EBADF, "descrittore di file non valido"},
+    {EACCES, "permesso negato"},
+    {EPERM, "permesso negato"},
+    {EPIPE, "pipe interrotta"},
+    {EAGAIN, "risorsa temporaneamente non disponibile"},
+    {ENOMEM, "memoria esaurita"},
+    {EINVAL, "argomento non valido"},
+    {ENOENT, "file o directory inesistente"},
+    {ENXIO, "dispositivo o indirizzo inesistente"},
+    {ENODEV, "dispositivo inesistente"},
+    {EINTR, "chiamata di sistema interrotta"},
+    {EFAULT, "indirizzo non valido"},
+    {EMFILE, "troppi file aperti"},
+    {E2BIG, "lista degli argomenti troppo lunga"},
+    {ENOEXEC, "formato dell'eseguibile non valido"},
+    {EXDEV, "collegamento tra dispositivi diversi"},
+    {EEXIST, "il file esiste gia'"},
+    {ECHILD, "nessun processo figlio"},
+    {ENOTEMPTY, "directory non vuota"},
+    {EDESTADDRREQ, "manca l'indirizzo di destinazione"},
+    {ENOTCONN, "socket non connesso"},
+    {ECONNRESET, "connessione chiusa dall'altro capo"},
+    {ETIMEDOUT, "tempo della connessione scaduto"},
+    {ENOBUFS, "spazio nei buffer esaurito"},
+    {EOVERFLOW, "valore troppo grande"},
+#ifdef ESTALE
+    {ESTALE, "riferimento al file non piu' valido"},
+#endif
+};
+
+// Empty when there is no errno to tell.
 static string perche(int e)
 {
-    switch (e) {
-    case 0:
+    if (e == 0)
         return "";
-    case EISDIR:
-        return "e' una directory";
-    case ENOSPC:
-        return "spazio esaurito sul dispositivo";
-#ifdef EDQUOT
-    case EDQUOT:
-        return "quota del disco superata";
-#endif
-    case EFBIG:
-        return "file troppo grande";
-    case EIO:
-        return "errore di input/output";
-    case EBADF:
-        return "descrittore di file non valido";
-    case EACCES:
-    case EPERM:
-        return "permesso negato";
-    case EPIPE:
-        return "pipe interrotta";
-    case EAGAIN:
-        return "risorsa temporaneamente non disponibile";
-    case ENOMEM:
-        return "memoria esaurita";
-    default:
-        return "errore di sistema " + to_string(e);
-    }
+    for (const causa& c : cause)
+        if (c.numero == e)
+            return c.testo;
+    return "errore di sistema " + to_string(e);
 }
 
 static int fallisci(const char* cosa, int e = 0)
@@ -109,6 +141,8 @@ static int esegui()
     terminale.prepara();
     try {
         s1.inserimento();
+    } catch (const errore_scrittura&) {
+        return scritto();
     } catch (const errore_lettura& e) {
         return fallisci("errore di lettura dell'input", e.causa);
     } catch (const bad_alloc&) {

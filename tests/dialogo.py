@@ -36,10 +36,9 @@ BAD_FD = b"descrittore di file non valido"
 BROKEN_PIPE = b"pipe interrotta"
 TOO_LARGE = b"file troppo grande"
 WOULD_BLOCK = b"risorsa temporaneamente non disponibile"
-# What is left when the host names no cause that the program knows: wine
-# fails a read of a directory, and of a closed standard input, with a Windows
-# error that the run time turns into EINVAL.
-EINVAL = b"errore di sistema 22"
+# Wine fails a read of a directory, and of a closed standard input, with a
+# Windows error that the run time turns into EINVAL.
+EINVAL = b"argomento non valido"
 
 TIMEOUT = 120
 BLOCK = 1 << 16  # the program's read size: lines that straddle it matter
@@ -197,6 +196,26 @@ def stdout_full(cmd, eol):
     with open("/dev/full", "wb") as full:
         status, _, err = run(cmd, subprocess.PIPE, stdout=full, input=b"a\na\n")
     failure("stdout /dev/full", status, err, WRITE_ERROR, eol, NO_SPACE)
+
+
+def prompt_unwritable(cmd, eol):
+    """A prompt that cannot be written ends the program at once: standard
+    input is a pipe that stays open and empty, so a program that went on to
+    read would wait until the test gives up."""
+    r, w = os.pipe()
+    try:
+        with open("/dev/full", "wb") as full:
+            proc = subprocess.Popen(cmd, stdin=r, stdout=full, stderr=subprocess.PIPE)
+        os.close(r)
+        try:
+            _, err = proc.communicate(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.communicate()
+            sys.exit("stdout /dev/full, stdin open: still waiting for input after the failed prompt")
+    finally:
+        os.close(w)
+    failure("stdout /dev/full, stdin open", proc.returncode, err, WRITE_ERROR, eol, NO_SPACE)
 
 
 def stdout_closed(cmd, eol):
@@ -415,6 +434,7 @@ SPECIAL = {
     "stdin-write-only": (stdin_write_only, []),
     "stdin-non-blocking": (stdin_non_blocking, []),
     "stdout-full": (stdout_full, []),
+    "prompt-unwritable": (prompt_unwritable, []),
     "stdout-closed": (stdout_closed, []),
     "stdout-broken-pipe": (stdout_broken_pipe, []),
     "stdout-too-large": (stdout_too_large, []),
