@@ -247,6 +247,35 @@ ingresso in_collisione(std::size_t n, std::mt19937_64& g)
     return ingresso {senza(t, p, '#'), p};
 }
 
+// Blocks of 1 MiB, the least the search takes its decisions anew for, each
+// opening with the same bytes and going on at random over the bytes of
+// resto, the word's occurrences broken by a '#' at their last byte: an
+// opening that steers the search's first choices in a block, and the rest
+// of the block to pay for them.
+ingresso in_trappola(const std::string& apertura, const std::string& resto, const std::string& p,
+    std::size_t n, std::mt19937_64& g)
+{
+    const std::size_t blocco = std::size_t {1} << 20;
+    std::string t;
+    t.reserve(n + blocco);
+    while (t.size() < n) {
+        t += apertura;
+        t += a_caso(resto, blocco - apertura.size(), g);
+    }
+    t.resize(n);
+    return ingresso {senza(t, p, '#'), p};
+}
+
+// 160 random bytes over 0 and 1 from seed s, the same in every block. The
+// seeds are the first, of 0 up, on which the filter went four bytes
+// deep and back to stay for the word, in blocks of 0 and 1 where four bytes
+// pass a sixteenth of the windows and two a quarter.
+std::string apertura_01(std::uint64_t s)
+{
+    std::mt19937_64 g(s);
+    return a_caso("01", 160, g);
+}
+
 // name, maker of a text of n bytes and its word. The words of the periodic
 // kinds are made to defeat a filter of two of the word's bytes.
 using fabbrica = std::function<ingresso(std::size_t, std::mt19937_64&)>;
@@ -425,6 +454,27 @@ const std::vector<std::pair<std::string, fabbrica>> tipi = {
         [](std::size_t n, std::mt19937_64& g) {
             const std::string p = a_caso("01", 7, g);
             return ingresso {senza(a_caso("01", n, g), p, p.back() == '0' ? '1' : '0'), p};
+        }},
+    // Blocks whose opening steers the search's choices for the rest.
+    {"trap 0/1",
+        [](std::size_t n, std::mt19937_64& g) {
+            return in_trappola(apertura_01(226), "01", "00000100", n, g);
+        }},
+    {"trap 1100",
+        [](std::size_t n, std::mt19937_64& g) {
+            return in_trappola(apertura_01(97), "01", "00001100", n, g);
+        }},
+    // 160 bytes of the licences, then spaces and a's, and a word of spaces.
+    {"trap English",
+        [](std::size_t n, std::mt19937_64& g) {
+            const std::size_t da = 4096;
+            return in_trappola(licenze(da + 160).substr(da), " a", std::string(24, ' '), n, g);
+        }},
+    // The licences and a word of spaces, which they hold in runs shorter.
+    {"24 spaces",
+        [](std::size_t n, std::mt19937_64&) {
+            const std::string p(24, ' ');
+            return ingresso {senza(licenze(n), p, '#'), p};
         }},
     // The word found at 0: what studying a long word costs.
     {"study 1 KiB", [](std::size_t n, std::mt19937_64& g) { return all_inizio(n, 1 << 10, g); }},
