@@ -581,9 +581,10 @@ constexpr bool con_hyperscan = true;
 // Hyperscan's literal matching, in block mode, its first match ending the
 // scan. The database is compiled before the timing, where memmem, the
 // crate's memmem::find and cerca study the word within each search: its
-// compile takes some 50 to 200 us, as long as the scan of many a text, and
-// a program that searched one text once would pay it. Without a database
-// where Hyperscan refuses the word (past some 16 KiB, or empty).
+// compile takes 50 us to 0.8 ms, as long as the scan of many a text, so
+// timed with it Hyperscan would say more of its compiler than of its scan.
+// Without a database where Hyperscan refuses the word (of 16 KiB or more,
+// or empty).
 class iperscan {
 public:
     explicit iperscan(std::string_view p)
@@ -742,8 +743,23 @@ double secondi(const ricerca_di& cerca_una, std::string_view t, std::size_t& esi
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - da).count();
 }
 
-// Each search, the floor the last of them, once a round for giri rounds; a
-// search whose answer differs from the first's fails the run.
+// The floor's seconds: the least of three passes back to back, since one
+// pass alone moves by a fifth with what the search before it left in the
+// caches, and would mark quiet rounds contended.
+double secondi_pavimento(std::string_view t)
+{
+    std::size_t esito = 0;
+    double s = secondi(pavimento, t, esito);
+    for (int volta = 1; volta < 3; ++volta)
+        s = std::min(s, secondi(pavimento, t, esito));
+    return s;
+}
+
+// Each search once a round for giri rounds, by turns, every other round the
+// other way round, after the floor: so no search runs right after itself,
+// as the last of a round and the first of the next would, with the text
+// and its own tables where it left them. A search whose answer differs from
+// the first's fails the run.
 misura misura_riga(const std::string& nome, std::string_view t,
     const std::vector<ricerca_di>& ricerche, const std::vector<std::string>& nomi, int giri)
 {
@@ -751,37 +767,31 @@ misura misura_riga(const std::string& nome, std::string_view t,
         std::cerr << "ricerca: the text of " << nome << " holds a line end\n";
         std::exit(2);
     }
-    std::vector<ricerca_di> tutte = ricerche;
-    tutte.emplace_back(pavimento);
     misura m;
-    m.secondi.resize(tutte.size());
-    const std::size_t k = tutte.size();
+    m.secondi.resize(ricerche.size());
+    const std::size_t k = ricerche.size();
     // Round -1 is not kept: it brings the text into the caches and the
     // pages' tables, as the first timed round would find them otherwise.
     for (int g = -1; g < giri; ++g) {
+        const double f = secondi_pavimento(t);
+        if (g >= 0)
+            m.pavimento.push_back(f);
         std::vector<std::size_t> esiti(k, std::string_view::npos);
         for (std::size_t i = 0; i < k; ++i) {
             const std::size_t c = g % 2 == 0 ? i : k - 1 - i;
-            if (!tutte[c])
+            if (!ricerche[c])
                 continue;
-            double s = secondi(tutte[c], t, esiti[c]);
-            // The floor's least of three passes back to back: one pass
-            // alone moves by a fifth with what the search before it left
-            // in the caches, and would mark quiet rounds contended.
-            for (int volta = 1; c + 1 == k && volta < 3; ++volta)
-                s = std::min(s, secondi(tutte[c], t, esiti[c]));
+            const double s = secondi(ricerche[c], t, esiti[c]);
             if (g >= 0)
                 m.secondi[c].push_back(s);
         }
-        for (std::size_t c = 1; c + 1 < k; ++c) {
-            if (tutte[c] && esiti[c] != esiti[0]) {
+        for (std::size_t c = 1; c < k; ++c) {
+            if (ricerche[c] && esiti[c] != esiti[0]) {
                 std::cerr << "ricerca: cerca and " << nomi[c] << " disagree on " << nome << '\n';
                 std::exit(1);
             }
         }
     }
-    m.pavimento = m.secondi.back();
-    m.secondi.pop_back();
     const double b = *std::min_element(m.pavimento.begin(), m.pavimento.end());
     for (const double s : m.pavimento)
         m.quieto.push_back(s <= conteso * b);
