@@ -705,7 +705,7 @@ constexpr double conteso = 1.2;
 
 // The seconds of each search of a row in each round and the floor's, taken
 // by turns, every other round the other way round.
-struct misura {
+struct tempi {
     std::vector<std::vector<double>> secondi; // by search, then round; empty for none
     std::vector<double> pavimento; // by round
     std::vector<bool> quieto; // by round
@@ -760,14 +760,14 @@ double secondi_pavimento(std::string_view t)
 // as the last of a round and the first of the next would, with the text
 // and its own tables where it left them. A search whose answer differs from
 // the first's fails the run.
-misura misura_riga(const std::string& nome, std::string_view t,
+tempi tempi_riga(const std::string& nome, std::string_view t,
     const std::vector<ricerca_di>& ricerche, const std::vector<std::string>& nomi, int giri)
 {
     if (pavimento(t) != std::string_view::npos) {
         std::cerr << "ricerca: the text of " << nome << " holds a line end\n";
         std::exit(2);
     }
-    misura m;
+    tempi m;
     m.secondi.resize(ricerche.size());
     const std::size_t k = ricerche.size();
     // Round -1 is not kept: it brings the text into the caches and the
@@ -852,7 +852,14 @@ void tabella(const std::vector<std::string>& scelti, std::size_t mib, int giri, 
         righe[0].emplace_back(h);
     for (const std::string& nome : scelti) {
         const ingresso i = fai(nome, n);
-        const misura m = misura_riga(nome, i.testo, pari_di(i.parola, n, c, nomi), nomi, giri);
+        std::vector<ricerca_di> pari = pari_di(i.parola, n, c, nomi);
+        // Where the search's time is its study of the word, Hyperscan's
+        // study, its compile, is not timed.
+        if (trovata(nome))
+            for (std::size_t p = 0; p < nomi.size(); ++p)
+                if (nomi[p] == "hyperscan")
+                    pari[p] = {};
+        const tempi m = tempi_riga(nome, i.testo, pari, nomi, giri);
         const auto ns = [&](const std::vector<double>& s) {
             return s.empty() ? std::string("-") : cifre(m.meglio(s) * 1e9 / double(n), 3);
         };
@@ -898,7 +905,7 @@ void ablazione(const std::vector<std::string>& scelti, std::size_t mib, int giri
             const std::string_view p = i.parola;
             ricerche.emplace_back([c, p](std::string_view t) { return c(t, p); });
         }
-        const misura m = misura_riga(nome, i.testo, ricerche, nomi, giri);
+        const tempi m = tempi_riga(nome, i.testo, ricerche, nomi, giri);
         std::vector<std::string> r {nome, cifre(m.meglio(m.secondi[0]) * 1e9 / double(n), 3),
             cifre(m.meglio(m.pavimento) * 1e9 / double(n), 3)};
         for (std::size_t s = 1; s < nomi.size(); ++s)
