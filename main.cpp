@@ -8,30 +8,13 @@
 #include <string>
 
 #include "cerca.h"
-#include "console.h"
+#include "ospite.h"
 #include "riga.h"
 
 using namespace std;
 
-#ifdef RIGA_POSTO
-// Every allocation of the program, so that the reader can place the room of
-// a long line where the kernel copies into it at full pace (riga.h).
-void* operator new(size_t n)
-{
-    return posto::nuovo(n);
-}
-void operator delete(void* p) noexcept
-{
-    posto::via(p);
-}
-void operator delete(void* p, size_t /*n*/) noexcept
-{
-    posto::via(p);
-}
-#endif
-
-static console terminale;
-static lettore ingresso(terminale.ingresso());
+static ospite sistema;
+static lettore ingresso(sistema.ingresso());
 
 // A prompt that could not be written: the program ends at once, rather than
 // wait for an answer to a question that nobody saw.
@@ -67,7 +50,8 @@ public:
 // Why a read or a write failed, for each errno that either host's C library
 // gives for one: glibc's, and the Windows run time's, which turns a Windows
 // error into one of few (an unknown error, or a directory read, into
-// EINVAL); ASCII, as every message.
+// EINVAL); ASCII, as every message. The errnos of one host alone are its
+// causa_propria.
 struct causa {
     int numero;
     const char* testo;
@@ -75,9 +59,6 @@ struct causa {
 static constexpr causa cause[] = {
     {EISDIR, "e' una directory"},
     {ENOSPC, "spazio esaurito sul dispositivo"},
-#ifdef EDQUOT
-    {EDQUOT, "quota del disco superata"},
-#endif
     {EFBIG, "file troppo grande"},
     {EIO, "errore di input/output"},
     {EBADF, "descrittore di file non valido"},
@@ -105,9 +86,6 @@ static constexpr causa cause[] = {
     {ETIMEDOUT, "tempo della connessione scaduto"},
     {ENOBUFS, "spazio nei buffer esaurito"},
     {EOVERFLOW, "valore troppo grande"},
-#ifdef ESTALE
-    {ESTALE, "riferimento al file non piu' valido"},
-#endif
 };
 
 // Empty when there is no errno to tell.
@@ -115,6 +93,8 @@ static string perche(int e)
 {
     if (e == 0)
         return "";
+    if (const char* t = causa_propria(e))
+        return t;
     for (const causa& c : cause)
         if (c.numero == e)
             return c.testo;
@@ -131,14 +111,14 @@ static int fallisci(const char* cosa, int e = 0)
 static int scritto()
 {
     if (!cout.flush())
-        return fallisci("errore di scrittura dell'output", terminale.causa_scrittura());
+        return fallisci("errore di scrittura dell'output", sistema.causa_scrittura());
     return 0;
 }
 
 static int esegui()
 {
     stringhe s1;
-    terminale.prepara();
+    sistema.prepara();
     try {
         s1.inserimento();
     } catch (const errore_scrittura&) {
@@ -154,32 +134,34 @@ static int esegui()
 }
 
 // ASCII only: a console that is not read in UTF-16 shows these bytes in its
-// code page.
-static const char aiuto[]
+// code page. Windows' commands also take /? for help.
+static const char aiuto_gnu[]
     = "uso: contiene [argomento ...]\n"
-#ifdef _WIN32
-      "     contiene -h | --help | /? | --version\n"
-#else
       "     contiene -h | --help | --version\n"
-#endif
       "chiede un testo, poi una parola, e dice in una riga se la parola e' contenuta\n"
       "nel testo; ogni riga e' presa intera, spazi compresi\n"
       "esempio: ciao mondo, Invio, mondo, Invio: \"mondo e' contenuta in ciao mondo\"\n"
       "\n"
       "opzioni:\n"
-#ifdef _WIN32
-      "  -h, --help, /?  mostra questo aiuto ed esce\n"
-      "  --version       mostra la versione ed esce\n"
-      "altri argomenti sono ignorati\n"
-      "\n"
-      "il manuale: LEGGIMI.txt, accanto a contiene.exe\n";
-#else
       "  -h, --help  mostra questo aiuto ed esce\n"
       "  --version   mostra la versione ed esce\n"
       "altri argomenti sono ignorati\n"
       "\n"
       "il manuale: man contiene\n";
-#endif
+static const char aiuto_windows[]
+    = "uso: contiene [argomento ...]\n"
+      "     contiene -h | --help | /? | --version\n"
+      "chiede un testo, poi una parola, e dice in una riga se la parola e' contenuta\n"
+      "nel testo; ogni riga e' presa intera, spazi compresi\n"
+      "esempio: ciao mondo, Invio, mondo, Invio: \"mondo e' contenuta in ciao mondo\"\n"
+      "\n"
+      "opzioni:\n"
+      "  -h, --help, /?  mostra questo aiuto ed esce\n"
+      "  --version       mostra la versione ed esce\n"
+      "altri argomenti sono ignorati\n"
+      "\n"
+      "il manuale: LEGGIMI.txt, accanto a contiene.exe\n";
+static const char* const aiuto = questa == piattaforma::windows ? aiuto_windows : aiuto_gnu;
 
 static const char versione[] = "contiene " CONTIENE_VERSIONE "\n"
                                "Copyright (c) 2026 gli sviluppatori di contiene\n"
@@ -189,12 +171,8 @@ static const char versione[] = "contiene " CONTIENE_VERSIONE "\n"
 // ignored, as ever: callers may pass some and count on the dialogue.
 static const char* opzione(const string& a)
 {
-    if (a == "--help" || a == "-h")
+    if (a == "--help" || a == "-h" || (questa == piattaforma::windows && a == "/?"))
         return aiuto;
-#ifdef _WIN32
-    if (a == "/?")
-        return aiuto;
-#endif
     if (a == "--version")
         return versione;
     return nullptr;
@@ -209,6 +187,6 @@ int main(int argc, char* argv[])
         }
     }
     const int esito = esegui();
-    pausa();
+    ospite::congeda();
     return esito;
 }

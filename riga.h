@@ -1,9 +1,11 @@
-// Line reader for standard input.
+// Line reader: the lines of a host's standard input, taken from a fonte.
 //
-// Works on the file descriptor rather than on cin: a failed read must be told
+// Works on the host's reads rather than on cin: a failed read must be told
 // apart from the end of the input, a long line should arrive in large blocks,
 // and a line typed at a terminal must be answered as soon as it is complete,
-// so a read never waits for more than the kernel has at hand.
+// so a read never waits for more than the kernel has at hand. What a host
+// does to the bytes (a CR LF already made LF, reads that run faster at some
+// offsets, room placed for a long line) it says through its fonte.
 #ifndef CONTIENE_RIGA_H
 #define CONTIENE_RIGA_H
 
@@ -11,136 +13,12 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
-#include <sys/stat.h>
-#include <sys/types.h>
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
-
-// Linux copies a read with rep movsb, which on some processors (AMD's Zen 3
-// here) runs at a third of its pace where the destination lies 1 to 31
-// bytes past its source modulo 4 KiB, as a block from malloc lies 16 bytes
-// past the page that the page cache copies from. So there every byte read
-// should land at an address congruent to its offset in the file: the
-// reader's block is read into at such a place, and a long line's string
-// takes its room from posto, below, through the program's operator new.
-// Elsewhere bytes land where they fall: a Windows run time in text mode
-// turns CR LF into LF, so what it gives is no longer at its file offset.
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-#define RIGA_POSTO 1
-#endif
-
-#ifdef RIGA_POSTO
-// The room of the long lines: a mapping of its own, of whole 2 MiB pages on
-// a 2 MiB boundary advised to be made of such pages from its first byte, the
-// address given out at the offset asked for within its first 4 KiB. A
-// program takes its operator new and delete from nuovo and via; where it
-// does not, the room comes from malloc, slower but the same.
-namespace posto {
-
-// The granule of the copy's alignment, and the large page.
-inline constexpr std::size_t granulo = 4096;
-inline constexpr std::size_t grande = std::size_t {1} << 21;
-
-// The offset modulo granulo that the next allocation must have, or nessuno:
-// set by the reader around the one allocation that reserving a line makes.
-inline constexpr std::size_t nessuno = static_cast<std::size_t>(-1);
-inline std::size_t scarto = nessuno;
-
-// The blocks given out, so that via can tell them from malloc's. A few
-// suffice: the program holds two lines; when they are taken, malloc serves.
-struct stanza {
-    void* dato;
-    void* inizio;
-    std::size_t lunga;
-};
-inline stanza stanze[8] {};
-inline int tenute = 0;
-
-// n bytes at offset s modulo granulo, or nullptr.
-inline void* mappa(std::size_t n, std::size_t s) noexcept
-{
-    if (n > static_cast<std::size_t>(-1) / 2 - 2 * grande)
-        return nullptr;
-    stanza* libera = std::find_if(
-        std::begin(stanze), std::end(stanze), [](const stanza& t) { return t.dato == nullptr; });
-    if (libera == std::end(stanze))
-        return nullptr;
-    // Filling a reservation of hundreds of MiB a 4 KiB page at a time costs
-    // the kernel more than the reading itself; a 2 MiB page costs a twelfth
-    // of its bytes in small ones here. Below one, small pages are cheaper.
-    const bool grandi = s + n >= grande;
-    const std::size_t lunga = grandi ? (s + n + grande - 1) / grande * grande : s + n;
-    // A large page longer, then trimmed to the boundary inside it: only
-    // recent kernels place a mapping of whole large pages on one.
-    const std::size_t chiesta = grandi ? lunga + grande : lunga;
-    void* m = mmap(nullptr, chiesta, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (m == MAP_FAILED)
-        return nullptr;
-    auto* base = static_cast<char*>(m);
-    if (grandi) {
-        const auto avanti = (grande - reinterpret_cast<std::uintptr_t>(base) % grande) % grande;
-        if (avanti != 0)
-            munmap(base, avanti);
-        munmap(base + avanti + lunga, grande - avanti);
-        base += avanti;
-        // Before its first byte is written, so that its first fault is
-        // already a large page. Only a hint.
-        madvise(base, lunga, MADV_HUGEPAGE);
-    }
-    *libera = {base + s, base, lunga};
-    ++tenute;
-    return base + s;
-}
-
-// As the standard operator new, but where scarto is set.
-inline void* nuovo(std::size_t n)
-{
-    if (scarto != nessuno) {
-        const std::size_t s = scarto;
-        scarto = nessuno;
-        if (void* p = mappa(n, s))
-            return p;
-    }
-    for (;;) {
-        if (void* p = std::malloc(n != 0 ? n : 1))
-            return p;
-        const std::new_handler h = std::get_new_handler();
-        if (h == nullptr)
-            throw std::bad_alloc();
-        h();
-    }
-}
-
-inline void via(void* p) noexcept
-{
-    if (tenute != 0 && p != nullptr) {
-        for (stanza& t : stanze) {
-            if (t.dato == p) {
-                munmap(t.inizio, t.lunga);
-                t = {};
-                --tenute;
-                return;
-            }
-        }
-    }
-    std::free(p);
-}
-
-} // namespace posto
-#endif
 
 // A read that failed; causa is its errno, 0 when none is known.
 struct errore_lettura : std::runtime_error {
@@ -152,7 +30,14 @@ struct errore_lettura : std::runtime_error {
     int causa;
 };
 
-// Where the reader's bytes come from.
+// How a line ends in a source's bytes: at LF, a CR just before it being part
+// of the line end, which the reader takes out; or at LF alone, where the
+// host's run time made each CR LF an LF already, so that a CR left belongs
+// to the line.
+enum class a_capo { cr_lf, lf };
+
+// Where the reader's bytes come from: a host's standard input, or a script
+// in the tests.
 class fonte {
 public:
     fonte() = default;
@@ -169,86 +54,26 @@ public:
     virtual long long rimanenti() = 0;
     // The offset in its file of the next byte read, -1 where it has none.
     virtual long long posizione() { return -1; }
-    // A long line is coming: a pipe may be widened, so that its writer and
-    // the reader take turns less often.
-    virtual void allarga() { }
+    // A long line is coming from a pipe, which gives no size: the room to
+    // reserve for it, 0 for none. The host may widen the pipe then, so that
+    // its writer and the reader take turns less often.
+    virtual long long condotto() { return 0; }
+    // Each read should land at an address congruent to its offset in the
+    // input modulo this; 1 where the host's copy runs as fast anywhere.
+    virtual std::size_t granulo() { return 1; }
+    // Reserves at least n bytes in the empty riga, its first at offset s
+    // modulo granulo() where the host can place it so.
+    virtual void riserva(std::string& riga, std::size_t n, std::size_t /*s*/) { riga.reserve(n); }
+    virtual a_capo fine() { return a_capo::cr_lf; }
     // The size of the first read to ask it for, in bytes.
     static constexpr std::size_t blocco = std::size_t {1} << 16;
     virtual std::size_t misura() { return blocco; }
 };
 
-// Standard input, file descriptor 0.
-class ingresso_standard final : public fonte {
-public:
-    std::ptrdiff_t leggi(char* dove, std::size_t quanti) override
-    {
-#ifdef _WIN32
-        return _read(0, dove, static_cast<unsigned>(quanti));
-#else
-        return ::read(0, dove, quanti);
-#endif
-    }
-
-    bool console() override
-    {
-#ifdef _WIN32
-        return _isatty(0) != 0;
-#else
-        return isatty(0) != 0;
-#endif
-    }
-
-    long long rimanenti() override
-    {
-#ifdef _WIN32
-        struct _stati64 st { };
-        if (_fstati64(0, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG)
-            return -1;
-        const long long qui = _lseeki64(0, 0, SEEK_CUR);
-#else
-        struct stat st { };
-        if (fstat(0, &st) != 0 || !S_ISREG(st.st_mode))
-            return -1;
-        const long long qui = lseek(0, 0, SEEK_CUR);
-#endif
-        if (qui < 0)
-            return -1;
-        // Past the end of a file that shrank, none.
-        return std::max(static_cast<long long>(st.st_size) - qui, 0LL);
-    }
-
-#ifndef _WIN32
-    long long posizione() override
-    {
-        return lseek(0, 0, SEEK_CUR);
-    }
-#endif
-
-#ifdef RIGA_POSTO
-    // To the most that any user may ask for; never narrower than it is.
-    // Only a hint, refused where the user holds many pipe pages already.
-    void allarga() override
-    {
-        constexpr int largo = 1 << 20;
-        struct stat st { };
-        if (fstat(0, &st) != 0 || !S_ISFIFO(st.st_mode))
-            return;
-        const int ora = fcntl(0, F_GETPIPE_SZ);
-        if (ora >= 0 && ora < largo)
-            fcntl(0, F_SETPIPE_SZ, largo);
-    }
-#endif
-};
-
 class lettore {
 public:
     // Reads of the size the source asks for: a block for files and pipes.
-    // A Windows console of the XP and 7 generation fails a read it cannot
-    // buffer (32 KiB is known to fail) for lack of memory, so at a console a
-    // request that fails that way is halved until it passes, down to minimo,
-    // and kept.
     static constexpr std::size_t blocco = fonte::blocco;
-    static constexpr std::size_t minimo = 512;
     // The reads of a long line that has its room, straight into its string:
     // long enough that a read's own cost is small beside its copy, short
     // enough that its bytes are still in cache when they are searched for
@@ -258,6 +83,8 @@ public:
     explicit lettore(fonte& da)
         : f(da)
         , chiesti(da.misura())
+        , allineo(da.granulo())
+        , cr(da.fine())
     {
     }
 
@@ -298,45 +125,18 @@ public:
         }
     }
 
-    // The size of the reads that the source takes.
-    std::size_t richiesta() const { return chiesti; }
-
 private:
-    // The text-mode run time of a Windows host already turns CR LF into LF;
-    // stripping there as well would eat a CR that belongs to the line.
-    static void togli_cr(std::string& riga)
+    void togli_cr(std::string& riga) const
     {
-#ifndef _WIN32
-        if (!riga.empty() && riga.back() == '\r')
+        if (cr == a_capo::cr_lf && !riga.empty() && riga.back() == '\r')
             riga.pop_back();
-#else
-        (void)riga;
-#endif
     }
-
-    // Where each read is to land, modulo what: see RIGA_POSTO.
-#ifdef RIGA_POSTO
-    static constexpr std::size_t allineo = posto::granulo;
-#else
-    static constexpr std::size_t allineo = 1;
-#endif
 
     // x modulo allineo.
-    static std::size_t scarto(std::uintptr_t x)
-    {
-#ifdef RIGA_POSTO
-        return static_cast<std::size_t>(x % allineo);
-#else
-        (void)x;
-        return 0;
-#endif
-    }
+    std::size_t modulo(std::uintptr_t x) const { return static_cast<std::size_t>(x % allineo); }
 
     // The block, with room to start a read at any offset modulo allineo.
-    static char* nuovo_blocco(std::size_t n)
-    {
-        return new char[n + allineo - 1];
-    }
+    char* nuovo_blocco(std::size_t n) const { return new char[n + allineo - 1]; }
 
     bool riempi()
     {
@@ -350,7 +150,7 @@ private:
             letti = qui > 0 ? static_cast<std::size_t>(qui) : 0;
         }
         for (;;) {
-            const std::size_t posa = scarto(letti - reinterpret_cast<std::uintptr_t>(buf.get()));
+            const std::size_t posa = modulo(letti - reinterpret_cast<std::uintptr_t>(buf.get()));
             const std::ptrdiff_t r = f.leggi(buf.get() + posa, chiesti);
             if (r > 0) {
                 inizio = posa;
@@ -362,38 +162,35 @@ private:
                 finito = true;
                 return false;
             }
-            if (errno == ENOMEM && chiesti > minimo && f.console())
-                chiesti /= 2;
-            else if (errno != EINTR)
+            if (errno != EINTR)
                 throw errore_lettura(errno);
         }
     }
 
     // A line longer than a block from a regular file can take the rest of
-    // the file, and one from a pipe what condotto gives: reserving it once
-    // spares the copies of a growing string and keeps the peak near the
+    // the file, and one from a pipe what the source gives it: reserving it
+    // once spares the copies of a growing string and keeps the peak near the
     // size of the input. k bytes of the line, the last read, are still to
     // join riga. Whether the room is there, to be read into straight.
     bool prenota(std::string& riga, std::size_t k)
     {
         long long resto = f.rimanenti();
         if (resto < 0 && !f.console())
-            resto = condotto();
+            resto = f.condotto();
         if (resto <= 0)
             return false;
         const std::size_t gia = riga.size() + k;
         if (static_cast<unsigned long long>(resto) > riga.max_size() - gia)
             return false;
-        // The line's first byte was at this offset in the file, modulo
+        // The line's first byte was at this offset in the input, modulo
         // allineo; so is its room's.
-        const std::size_t s = scarto(letti - gia);
+        const std::size_t s = modulo(letti - gia);
+        const std::size_t voluta = gia + static_cast<std::size_t>(resto);
         try {
-            const std::size_t voluta
-                = arrotonda(gia + static_cast<std::size_t>(resto), s, riga.max_size());
             if (riga.capacity() < voluta
-                || scarto(reinterpret_cast<std::uintptr_t>(riga.data()) - s) != 0) {
+                || modulo(reinterpret_cast<std::uintptr_t>(riga.data()) - s) != 0) {
                 std::string stanza;
-                riserva(stanza, voluta, s);
+                f.riserva(stanza, voluta, s);
                 stanza.append(riga);
                 riga.swap(stanza);
             }
@@ -414,22 +211,6 @@ private:
             buf.reset(nuovo);
             chiesti = lungo;
         }
-    }
-
-    // What to reserve for a long line of a pipe, which gives no size: on
-    // Linux room for half the machine's memory, of address space only until
-    // the line's bytes fill it, so that a growing string is never copied.
-    // A line longer than that, or one for which the room cannot be had,
-    // grows as any other. Elsewhere 0, for no room.
-    long long condotto()
-    {
-        f.allarga();
-#ifdef RIGA_POSTO
-        const long pagine = sysconf(_SC_PHYS_PAGES);
-        return pagine > 0 ? static_cast<long long>(pagine) / 2 * sysconf(_SC_PAGESIZE) : 0;
-#else
-        return 0;
-#endif
     }
 
     // Into the room reserved for a long line, the next bytes straight from
@@ -480,44 +261,11 @@ private:
         return true;
     }
 
-    // The capacity to reserve for n bytes, whose first is at offset s of
-    // its room's mapping: one that fills whole 2 MiB pages, so that no end
-    // of it is left to small ones.
-    static std::size_t arrotonda(std::size_t n, std::size_t s, std::size_t massimo)
-    {
-#ifdef RIGA_POSTO
-        constexpr std::size_t grande = posto::grande;
-        if (n >= grande && n < massimo - 2 * grande)
-            return (n + 1 + s + grande - 1) / grande * grande - s - 1;
-#else
-        (void)s;
-        (void)massimo;
-#endif
-        return n;
-    }
-
-    // Reserves n bytes in the empty riga, its first at offset s modulo
-    // allineo where the program places its room.
-    static void riserva(std::string& riga, std::size_t n, std::size_t s)
-    {
-#ifdef RIGA_POSTO
-        struct armato {
-            explicit armato(std::size_t x) { posto::scarto = x; }
-            armato(const armato&) = delete;
-            armato& operator=(const armato&) = delete;
-            armato(armato&&) = delete;
-            armato& operator=(armato&&) = delete;
-            ~armato() { posto::scarto = posto::nessuno; }
-        } a(s);
-#else
-        (void)s;
-#endif
-        riga.reserve(n);
-    }
-
     fonte& f;
     std::unique_ptr<char[]> buf;
     std::size_t chiesti;
+    const std::size_t allineo;
+    const a_capo cr;
     std::size_t inizio = 0;
     std::size_t fine = 0;
     // The offset in the input of the next byte to read, modulo 2^N.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
+#include "utf16.h"
 
 class tasti final : public fonte16 {
 public:
@@ -18,6 +18,7 @@ public:
     std::vector<std::size_t> pezzi; // the size of each read in turn; then as asked
     std::size_t soglia = tutto; // a request above it fails for lack of memory
     int senza_memoria = 0; // requests refused so far
+    std::size_t passata = 0; // the last request that passed
     std::size_t pos = 0; // units handed out so far
     // As a real console: a line typed is kept in a buffer of the request's
     // size, of which CR LF takes two units; the keys past it are dropped.
@@ -31,6 +32,7 @@ public:
             errno = ENOMEM;
             return -1;
         }
+        passata = quanti;
         if (a_righe)
             return riga(dove, quanti);
         std::size_t k = std::min(dati.size() - pos, quanti);

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
 #include "console_finta.h"
+#include "utf16.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // The line reader against scripted sources: every way of splitting a few
-// lines into reads, interrupted reads, a console that refuses large reads,
-// a failure after some data, and long lines of a file; where the reader
-// places its reads, that each lands at its file offset modulo 4 KiB.
+// lines into reads, by either way of ending a line, interrupted reads, a
+// failure after some data, and long lines of a file; where the reader
+// places its reads, that each lands at its file offset modulo 4 KiB, and on
+// Linux the rooms that the program's operator new places.
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
@@ -14,20 +15,8 @@
 
 #include "riga.h"
 
-#ifdef RIGA_POSTO
-// As the program has them, so that the room of a long line is placed.
-void* operator new(std::size_t n)
-{
-    return posto::nuovo(n);
-}
-void operator delete(void* p) noexcept
-{
-    posto::via(p);
-}
-void operator delete(void* p, std::size_t /*n*/) noexcept
-{
-    posto::via(p);
-}
+#ifdef __linux__
+#include "ospite_linux.h"
 #endif
 
 namespace {
@@ -81,6 +70,7 @@ public:
 
     bool file = false; // a regular file, whose size the reader may know
     long long di_piu = 0; // told beyond the truth: a file that shrinks, or grows if below 0
+    a_capo cr = a_capo::cr_lf;
 
     bool console() override { return tty; }
     long long rimanenti() override
@@ -88,8 +78,25 @@ public:
         return file ? std::max(static_cast<long long>(dati.size() - pos) + di_piu, 0LL) : -1;
     }
     long long posizione() override { return file ? da + static_cast<long long>(pos) : -1; }
-    int allargata = 0; // times the source was asked to widen
-    void allarga() override { ++allargata; }
+    int allargata = 0; // times the source was asked for a pipe's room
+    // Room for a pipe's long line, beyond the longest of these scripts.
+    long long condotto() override
+    {
+        ++allargata;
+        return 1LL << 24;
+    }
+    // As the host that asks for it most.
+    std::size_t granulo() override { return 4096; }
+#ifdef __linux__
+    void riserva(std::string& riga, std::size_t n, std::size_t s) override
+    {
+        alloggio::riserva(riga, n, s);
+    }
+#endif
+    a_capo fine() override
+    {
+        return cr;
+    }
 
 private:
     std::ptrdiff_t fallisce(int e)
@@ -105,7 +112,7 @@ private:
 };
 
 // What leggi should give: the lines, without their line ends.
-std::vector<std::string> righe(const std::string& dati)
+std::vector<std::string> righe(const std::string& dati, a_capo cr)
 {
     std::vector<std::string> r;
     std::string riga;
@@ -114,10 +121,8 @@ std::vector<std::string> righe(const std::string& dati)
             riga += c;
             continue;
         }
-#ifndef _WIN32
-        if (!riga.empty() && riga.back() == '\r')
+        if (cr == a_capo::cr_lf && !riga.empty() && riga.back() == '\r')
             riga.pop_back();
-#endif
         r.push_back(riga);
         riga.clear();
     }
@@ -136,12 +141,11 @@ void sbaglia(const std::string& caso, const std::string& cosa)
 
 // Reads the lines of c.dati, then twice the end of the input; with
 // fallisce_a, a read error at that line instead, which carries the errno of
-// the read that failed. Gives the size of the reads that the reader settled
-// on.
-std::size_t controlla(const std::string& caso, copione& c, std::size_t fallisce_a = tutto)
+// the read that failed.
+void controlla(const std::string& caso, copione& c, std::size_t fallisce_a = tutto)
 {
     lettore l(c);
-    const auto volute = righe(c.dati);
+    const auto volute = righe(c.dati, c.cr);
     std::string riga;
     for (std::size_t i = 0; i < volute.size() + 2; ++i) {
         const std::string voluta = i < volute.size() ? volute[i] : "";
@@ -152,37 +156,42 @@ std::size_t controlla(const std::string& caso, copione& c, std::size_t fallisce_
                 sbaglia(caso, "read error at line " + std::to_string(i));
             if (e.causa != c.errore)
                 sbaglia(caso, "the read error carries errno " + std::to_string(e.causa));
-            return l.richiesta();
+            return;
         }
         if (i == fallisce_a) {
             sbaglia(caso, "no read error at line " + std::to_string(i));
-            return l.richiesta();
+            return;
         }
         if (riga != voluta) {
             sbaglia(caso, "line " + std::to_string(i) + " is \"" + riga + "\"");
-            return l.richiesta();
+            return;
         }
     }
     // A terminal read again after the end would wait for one more line.
     if (c.dopo_la_fine != 0)
         sbaglia(caso, "read again after the end of the input");
-#ifdef RIGA_POSTO
+#ifdef __linux__
+    // Only Linux places a long line's room; elsewhere its reads land where
+    // its string is.
     if (c.fuori != 0)
         sbaglia(caso, std::to_string(c.fuori) + " reads off their file offset modulo 4 KiB");
 #endif
     if (fallisce_a != tutto)
         sbaglia(caso, "no read error");
-    return l.richiesta();
 }
 
-// Every split of each input into reads, one byte at a time among them.
+// Every split of each input into reads, one byte at a time among them, by
+// either way of ending a line.
 void spezzature()
 {
     for (const std::string dati : {"ab\ncd\n", "x\r\ny\r\n", "\r\n\n\r", "a\r\rb\n\rc", "\n\nz"}) {
         const std::size_t n = dati.size();
-        for (std::size_t tagli = 0; tagli < (std::size_t {1} << n) / 2; ++tagli) {
+        for (std::size_t tagli = 0; tagli < (std::size_t {1} << n); ++tagli) {
             copione c;
             c.dati = dati;
+            // The cut after the last byte is always made: its bit says
+            // instead how a line ends.
+            c.cr = (tagli >> (n - 1)) != 0 ? a_capo::lf : a_capo::cr_lf;
             std::size_t ultimo = 0;
             for (std::size_t i = 1; i <= n; ++i) {
                 if (i == n || ((tagli >> (i - 1)) & 1U) != 0) {
@@ -204,40 +213,14 @@ void interruzioni()
     controlla("EINTR before every read", c);
 }
 
-// A console that fails every request above soglia for lack of memory: the
-// reads halve until one passes, and stay at that size; lines longer than a
-// read still arrive whole.
-void console_piccola()
-{
-    struct caso {
-        std::size_t soglia;
-        std::size_t richiesta;
-        int rifiuti;
-    };
-    const std::string lunga(3000, 'x');
-    for (const caso k : {caso {tutto, lettore::blocco, 0}, caso {40000, 32768, 1},
-             caso {20000, 16384, 2}, caso {1000, 512, 7}, caso {512, 512, 7}}) {
-        copione c;
-        c.dati = lunga;
-        c.dati += "\n" + lunga + "y\r\nz\n";
-        c.tty = true;
-        c.soglia = k.soglia;
-        const std::string nome = "console taking at most " + std::to_string(k.soglia);
-        const std::size_t richiesta = controlla(nome, c);
-        if (richiesta != k.richiesta)
-            sbaglia(nome, "reads of " + std::to_string(richiesta));
-        if (c.senza_memoria != k.rifiuti)
-            sbaglia(nome, std::to_string(c.senza_memoria) + " requests refused");
-    }
-}
-
 void rifiuti_veri()
 {
+    // Halving a refused request is the console's source's, not the reader's.
     copione c;
     c.dati = "a\n";
     c.tty = true;
-    c.soglia = lettore::minimo - 1;
-    controlla("console refusing even the smallest read", c, 0);
+    c.soglia = 1000;
+    controlla("console out of memory", c, 0);
 
     copione d;
     d.dati = "a\n";
@@ -381,7 +364,7 @@ void da_dove()
     }
 }
 
-#ifdef RIGA_POSTO
+#ifdef __linux__
 // The rooms that the program's operator new gives the reader: at the offset
 // asked for, below a large page and over several, writable to their last
 // byte, those of large pages on a large page's boundary, and given back by
@@ -389,23 +372,23 @@ void da_dove()
 // takes those back.
 void stanze()
 {
-    const std::size_t g = posto::grande;
+    const std::size_t g = alloggio::grande;
     for (const std::size_t s :
         {std::size_t {0}, std::size_t {1}, std::size_t {16}, std::size_t {4095}}) {
         for (const std::size_t n :
             {std::size_t {1}, std::size_t {100000}, g - s, g - s + 1, 5 * g + 3}) {
             const std::string nome = std::to_string(n) + " bytes at " + std::to_string(s);
-            posto::scarto = s;
+            alloggio::chiesto = s;
             auto* p = static_cast<char*>(::operator new(n));
-            if (posto::scarto != posto::nessuno)
+            if (alloggio::chiesto != alloggio::nessuno)
                 sbaglia(nome, "the offset asked for is still set");
-            if (reinterpret_cast<std::uintptr_t>(p) % posto::granulo != s)
+            if (reinterpret_cast<std::uintptr_t>(p) % alloggio::granulo != s)
                 sbaglia(nome, "not at its offset");
             p[0] = 'a';
             p[n - 1] = 'z';
-            const auto* t = std::find_if(std::begin(posto::stanze), std::end(posto::stanze),
-                [p](const posto::stanza& x) { return x.dato == p; });
-            if (t == std::end(posto::stanze))
+            const auto* t = std::find_if(std::begin(alloggio::stanze), std::end(alloggio::stanze),
+                [p](const alloggio::stanza& x) { return x.dato == p; });
+            if (t == std::end(alloggio::stanze))
                 sbaglia(nome, "not a room of its own");
             else if (s + n >= g && reinterpret_cast<std::uintptr_t>(t->inizio) % g != 0)
                 sbaglia(nome, "its large pages off their boundary");
@@ -413,15 +396,15 @@ void stanze()
         }
     }
     std::vector<void*> dati;
-    dati.reserve(std::size(posto::stanze) + 3);
-    for (std::size_t i = 0; i < std::size(posto::stanze) + 3; ++i) {
-        posto::scarto = 16 + i;
+    dati.reserve(std::size(alloggio::stanze) + 3);
+    for (std::size_t i = 0; i < std::size(alloggio::stanze) + 3; ++i) {
+        alloggio::chiesto = 16 + i;
         dati.push_back(::operator new(lettore::blocco));
     }
     for (void* p : dati)
         ::operator delete(p);
-    if (posto::tenute != 0)
-        sbaglia("rooms given back", std::to_string(posto::tenute) + " still held");
+    if (alloggio::tenute != 0)
+        sbaglia("rooms given back", std::to_string(alloggio::tenute) + " still held");
 }
 #endif
 
@@ -451,13 +434,12 @@ int main()
 {
     spezzature();
     interruzioni();
-    console_piccola();
     rifiuti_veri();
     file_lunghi();
     fine_nelle_letture();
     allargamenti();
     da_dove();
-#ifdef RIGA_POSTO
+#ifdef __linux__
     stanze();
 #endif
     guasto_nella_fonte();

@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "mostra.h"
 #include "console_finta.h"
+#include "mostra.h"
+#include "sentinella.h"
+#include "utf16.h"
 
 namespace {
 
@@ -118,22 +119,23 @@ void spezzature()
 
 // Lines of three-byte letters, longer than a read, through the reader, from
 // a console that refuses requests above soglia units: the reads halve and
-// stay at the first size that passes; below the reader's floor the refusal
+// stay at the first size that passes; below the floor of 512 bytes the refusal
 // is a read error.
 void console_piccola()
 {
     struct prova {
         std::size_t soglia;
-        std::size_t richiesta; // bytes; lettore::blocco is 21844 units
+        std::size_t richiesta; // units: a block of 64 KiB is 21844
         int rifiuti;
     };
     const std::u16string lunga(3000, u'\u20ac');
     std::string voluta;
     for (std::size_t i = 0; i < lunga.size(); ++i)
         voluta += "\xe2\x82\xac";
-    for (const prova p : {prova {tutto, fonte_utf8::massima, 0},
-             prova {1398100, fonte_utf8::massima, 0}, prova {1398099, fonte_utf8::massima / 2, 1},
-             prova {21844, lettore::blocco, 6}, prova {10000, 16384, 8}, prova {169, 512, 13}}) {
+    for (const prova p :
+        {prova {tutto, 1398100, 0}, prova {1398100, 1398100, 0}, prova {1398099, 699049, 1},
+            prova {40000, 21844, 6}, prova {21844, 21844, 6}, prova {20000, 10921, 7},
+            prova {10000, 5460, 8}, prova {1000, 681, 11}, prova {169, 169, 13}}) {
         tasti t;
         t.dati = lunga;
         t.dati += u"\r\n";
@@ -154,8 +156,8 @@ void console_piccola()
         } catch (const errore_lettura&) {
             sbaglia(nome, "read error");
         }
-        if (l.richiesta() != p.richiesta)
-            sbaglia(nome, "reads of " + std::to_string(l.richiesta()));
+        if (t.passata != p.richiesta)
+            sbaglia(nome, "reads of " + std::to_string(t.passata) + " units");
         if (t.senza_memoria != p.rifiuti)
             sbaglia(nome, std::to_string(t.senza_memoria) + " requests refused");
     }
@@ -332,6 +334,19 @@ void scritture_fallite()
     o2 << "a" << 'b' << std::endl;
     if (!o2 || h.causa() != 0)
         sbaglia("a screen written", "errno " + std::to_string(h.causa()));
+
+    // A host that reads a blurred errno anew has its reading kept.
+    video rotto;
+    rotto.rotto = true;
+    scrittore_utf16 w3(rotto);
+    sentinella k;
+    k.sopra(&w3);
+    k.interpreta([](int e) { return e == ENOSPC ? EPIPE : e; });
+    std::ostream o3(&k);
+    o3 << "a" << std::endl;
+    if (k.causa() != EPIPE)
+        sbaglia("a screen that cannot be written, its errno read by the host",
+            "errno " + std::to_string(k.causa()));
 }
 
 } // namespace

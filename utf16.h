@@ -1,4 +1,5 @@
-// The console of a Windows host, the only code that needs Windows' own API.
+// A Windows console's UTF-16, read and written as UTF-8: plain code, with
+// no console behind it, so that the tests run it on every host.
 //
 // A console's byte interface passes what is typed through a code page: a
 // letter outside it arrives as '?' (under code page 65001, as a NUL byte),
@@ -6,29 +7,19 @@
 // as other letters. At a console the program therefore reads and writes
 // UTF-16 and holds the text as UTF-8, which loses nothing. Bytes that are no
 // UTF-8, as a file in the console's own code page holds, are shown as that
-// code page reads them. A file or a pipe keeps its bytes as they are, and so
-// does every stream on other hosts.
-//
-// The conversions are plain code, so that the tests run them everywhere.
-#ifndef CONTIENE_CONSOLE_H
-#define CONTIENE_CONSOLE_H
+// code page reads them.
+#ifndef CONTIENE_UTF16_H
+#define CONTIENE_UTF16_H
 
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
-#include <iostream>
 #include <streambuf>
 #include <string>
 #include <vector>
 
 #include "riga.h"
-#include "terminale.h"
 #include "utf8.h"
-
-#ifdef _WIN32
-#include <cstring>
-#include <windows.h>
-#endif
 
 namespace utf {
 
@@ -82,15 +73,25 @@ public:
     {
     }
 
+    // A console of the XP and 7 generation fails a read that it cannot
+    // buffer (32 KiB is known to fail) for lack of memory: a request that
+    // fails so is halved until one passes, down to piu_piccola bytes, and
+    // the size that passed is kept.
+    static constexpr std::size_t piu_piccola = 512;
+
     // quanti is at least minimo.
     std::ptrdiff_t leggi(char* dove, std::size_t quanti) override
     {
-        const std::size_t k = (quanti - 3) / 3;
-        if (unita.size() < k)
-            unita.resize(k);
         char* q = dove;
         while (q == dove && !finita) {
+            const std::size_t k = (std::min(quanti, chiesti) - 3) / 3;
+            if (unita.size() < k)
+                unita.resize(k);
             const std::ptrdiff_t r = f.leggi(unita.data(), k);
+            if (r < 0 && errno == ENOMEM && chiesti > piu_piccola) {
+                chiesti /= 2;
+                continue;
+            }
             if (r < 0)
                 return -1;
             if (r == 0)
@@ -104,6 +105,8 @@ public:
     bool console() override { return true; }
     long long rimanenti() override { return -1; }
     std::size_t misura() override { return massima; }
+    // CR LF is made LF here, and a CR left is the line's.
+    a_capo fine() override { return a_capo::lf; }
 
 private:
     char* converti(char* q, char16_t u)
@@ -146,6 +149,7 @@ private:
     }
 
     fonte16& f;
+    std::size_t chiesti = massima;
     std::vector<char16_t> unita;
     char16_t alto_in_attesa = 0;
     bool cr_in_attesa = false;
@@ -258,256 +262,5 @@ private:
     char buf[2 * pezzo];
     std::u16string unita;
 };
-
-#ifdef _WIN32
-// The errno for a console call's failure.
-inline int numero(DWORD e)
-{
-    switch (e) {
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY:
-        return ENOMEM;
-    case ERROR_INVALID_HANDLE:
-        return EBADF;
-    case ERROR_ACCESS_DENIED:
-        return EACCES;
-    case ERROR_BROKEN_PIPE:
-    case ERROR_NO_DATA:
-    case ERROR_PIPE_NOT_CONNECTED:
-        return EPIPE;
-    default:
-        return EIO;
-    }
-}
-#endif
-
-// Between a stream and its buffer: keeps the errno of the first write that
-// fails, which the stream does not keep, and later calls would overwrite.
-class sentinella final : public std::streambuf {
-public:
-    void sopra(std::streambuf* b) { dentro = b; }
-    // Where what goes through is also told, when somewhere.
-    void ricorda(tasto::eco* e) { memoria = e; }
-    // 0 while every write has gone through, or when the failure set none.
-    int causa() const { return errore; }
-
-protected:
-    int_type overflow(int_type c) override
-    {
-        if (traits_type::eq_int_type(c, traits_type::eof()))
-            return sync() == 0 ? traits_type::not_eof(c) : traits_type::eof();
-        errno = 0;
-        const char b = traits_type::to_char_type(c);
-        if (!traits_type::eq_int_type(dentro->sputc(b), traits_type::eof())) {
-            if (memoria != nullptr)
-                memoria->scritto(&b, 1);
-            return c;
-        }
-        fallita();
-        return traits_type::eof();
-    }
-
-    std::streamsize xsputn(const char* da, std::streamsize quanti) override
-    {
-        errno = 0;
-        const std::streamsize k = dentro->sputn(da, quanti);
-        if (memoria != nullptr && k > 0)
-            memoria->scritto(da, static_cast<std::size_t>(k));
-        if (k < quanti)
-            fallita();
-        return k;
-    }
-
-    int sync() override
-    {
-        errno = 0;
-        if (dentro->pubsync() == 0)
-            return 0;
-        fallita();
-        return -1;
-    }
-
-private:
-    void fallita()
-    {
-        if (errore != 0)
-            return;
-        errore = errno;
-#ifdef _WIN32
-        // The run time says EINVAL for a Windows error that it has no errno
-        // for, among them those of a pipe whose reader has gone.
-        if (errore == EINVAL && numero(_doserrno) == EPIPE)
-            errore = EPIPE;
-#endif
-    }
-
-    std::streambuf* dentro = nullptr;
-    tasto::eco* memoria = nullptr;
-    int errore = 0;
-};
-
-#ifdef _WIN32
-inline bool in_console(DWORD quale)
-{
-    DWORD modo = 0;
-    return GetConsoleMode(GetStdHandle(quale), &modo) != 0;
-}
-
-class tastiera final : public fonte16 {
-public:
-    std::ptrdiff_t leggi(char16_t* dove, std::size_t quanti) override
-    {
-        DWORD letti = 0;
-        const auto chiesti = static_cast<DWORD>(std::min<std::size_t>(quanti, 0x7FFFFFFF));
-        if (ReadConsoleW(GetStdHandle(STD_INPUT_HANDLE), dove, chiesti, &letti, nullptr) == 0) {
-            // ENOMEM is also what a console of the XP and 7 generation says
-            // to a read it cannot buffer: the reader halves it then.
-            errno = numero(GetLastError());
-            return -1;
-        }
-        return static_cast<std::ptrdiff_t>(letti);
-    }
-};
-
-class schermo final : public uscita16 {
-public:
-    bool scrivi(const char16_t* da, std::size_t quanti) override
-    {
-        const HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
-        while (quanti > 0) {
-            DWORD scritti = 0;
-            if (WriteConsoleW(h, da, static_cast<DWORD>(quanti), &scritti, nullptr) == 0) {
-                errno = numero(GetLastError());
-                return false;
-            }
-            if (scritti == 0) {
-                errno = EIO;
-                return false;
-            }
-            da += scritti;
-            quanti -= scritti;
-        }
-        return true;
-    }
-
-    void pagina(const unsigned char* da, std::size_t quanti, std::u16string& a) override
-    {
-        // No code page gives more units than bytes.
-        const std::size_t prima = a.size();
-        a.resize(prima + quanti);
-        const int k = MultiByteToWideChar(GetConsoleOutputCP(), 0,
-            reinterpret_cast<const char*>(da), static_cast<int>(quanti),
-            reinterpret_cast<wchar_t*>(&a[prima]), static_cast<int>(quanti));
-        if (k <= 0)
-            std::fill(a.begin() + static_cast<std::ptrdiff_t>(prima), a.end(), u'\ufffd');
-        else
-            a.resize(prima + static_cast<std::size_t>(k));
-    }
-};
-#endif
-
-// Standard input and output as the program uses them. On Windows a console
-// is read and written in UTF-16, whatever the other stream is; a standard
-// output redirected to a file or a pipe gets the bytes as they are. Every
-// write to standard output passes a sentinel, which keeps why one failed.
-class console {
-public:
-    console()
-    {
-        std::streambuf* b = std::cout.rdbuf();
-#ifdef _WIN32
-        if (in_console(STD_INPUT_HANDLE))
-            da = &unicode;
-        if (in_console(STD_OUTPUT_HANDLE))
-            b = &scrittore;
-#elif defined(CONTIENE_EDITLINE)
-        if (isatty(0) != 0 && isatty(1) != 0) {
-            da = &editore;
-            guardia.ricorda(&domanda);
-            editore.domanda(domanda);
-        }
-#endif
-        guardia.sopra(b);
-        prima = std::cout.rdbuf(&guardia);
-    }
-
-    console(const console&) = delete;
-    console& operator=(const console&) = delete;
-    console(console&&) = delete;
-    console& operator=(console&&) = delete;
-
-    ~console()
-    {
-        std::cout.flush();
-        std::cout.rdbuf(prima);
-    }
-
-    fonte& ingresso()
-    {
-        return *da;
-    }
-
-    // Before the dialogue's first prompt: the terminal that the editor reads
-    // is taken then, so that no key sent the moment the prompt shows meets
-    // the terminal's own mode.
-    void prepara()
-    {
-#if defined(CONTIENE_EDITLINE) && !defined(_WIN32)
-        if (da == &editore)
-            editore.prepara();
-#endif
-    }
-
-    // The errno of the first write to standard output that failed, or 0.
-    int causa_scrittura() const
-    {
-        return guardia.causa();
-    }
-
-private:
-    ingresso_standard standard;
-    fonte* da = &standard;
-#ifdef _WIN32
-    tastiera tasti;
-    fonte_utf8 unicode {tasti};
-    schermo video;
-    scrittore_utf16 scrittore {video};
-#elif defined(CONTIENE_EDITLINE)
-    tasto::eco domanda;
-    tasto::linea editore;
-#endif
-    sentinella guardia;
-    std::streambuf* prima = nullptr;
-};
-
-// A console that the program has to itself, as when it is started from
-// Explorer, closes the moment the program ends, and the answer with it. There
-// the program asks for Enter before it goes; wherever else it runs (streams
-// redirected, or a console shared with a shell) nothing changes.
-#ifdef _WIN32
-inline bool console_propria()
-{
-    DWORD processi[2];
-    return GetConsoleProcessList(processi, 2) == 1 && in_console(STD_INPUT_HANDLE)
-        && in_console(STD_OUTPUT_HANDLE);
-}
-
-// Reads the console itself: the end of the dialogue's input is no end of the
-// console's, and a line typed ahead is not the Enter asked for.
-inline void pausa()
-{
-    if (!console_propria())
-        return;
-    const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
-    FlushConsoleInputBuffer(in);
-    std::cout << "premi invio per chiudere" << std::endl;
-    char c[64];
-    DWORD letti = 0;
-    while (ReadFile(in, c, sizeof c, &letti, nullptr) != 0 && letti > 0
-        && std::memchr(c, '\n', letti) == nullptr) { }
-}
-#else
-inline void pausa() { }
-#endif
 
 #endif

@@ -1,0 +1,165 @@
+// The Windows host: the only code that needs Windows' own API. Standard
+// input through the run time in text mode, and a console read and written
+// in UTF-16 (utf16.h holds the conversions), and the pause of a console
+// window of its own.
+#ifndef CONTIENE_OSPITE_WIN_H
+#define CONTIENE_OSPITE_WIN_H
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include "riga.h"
+#include "utf16.h"
+
+// The errno for a console call's failure.
+inline int numero(DWORD e)
+{
+    switch (e) {
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        return ENOMEM;
+    case ERROR_INVALID_HANDLE:
+        return EBADF;
+    case ERROR_ACCESS_DENIED:
+        return EACCES;
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+    case ERROR_PIPE_NOT_CONNECTED:
+        return EPIPE;
+    default:
+        return EIO;
+    }
+}
+
+// The errno of a failed write to standard output: the run time says EINVAL
+// for a Windows error that it has no errno for, among them those of a pipe
+// whose reader has gone.
+inline int errno_di_scrittura(int e)
+{
+    return e == EINVAL && numero(_doserrno) == EPIPE ? EPIPE : e;
+}
+
+// Every errno that the run time gives has its cause in the program's table.
+inline const char* causa_propria(int /*e*/)
+{
+    return nullptr;
+}
+
+// Standard input, file descriptor 0, through the run time in text mode: it
+// turns each CR LF read into LF, and a byte 0x1A ends the input there.
+class ingresso_windows final : public fonte {
+public:
+    std::ptrdiff_t leggi(char* dove, std::size_t quanti) override
+    {
+        return _read(0, dove, static_cast<unsigned>(quanti));
+    }
+
+    bool console() override { return _isatty(0) != 0; }
+
+    long long rimanenti() override
+    {
+        struct _stati64 st { };
+        if (_fstati64(0, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG)
+            return -1;
+        const long long qui = _lseeki64(0, 0, SEEK_CUR);
+        if (qui < 0)
+            return -1;
+        // Past the end of a file that shrank, none.
+        return std::max(static_cast<long long>(st.st_size) - qui, 0LL);
+    }
+
+    a_capo fine() override { return a_capo::lf; }
+};
+
+inline bool in_console(DWORD quale)
+{
+    DWORD modo = 0;
+    return GetConsoleMode(GetStdHandle(quale), &modo) != 0;
+}
+
+class tastiera final : public fonte16 {
+public:
+    std::ptrdiff_t leggi(char16_t* dove, std::size_t quanti) override
+    {
+        DWORD letti = 0;
+        const auto chiesti = static_cast<DWORD>(std::min<std::size_t>(quanti, 0x7FFFFFFF));
+        if (ReadConsoleW(GetStdHandle(STD_INPUT_HANDLE), dove, chiesti, &letti, nullptr) == 0) {
+            // ENOMEM is also what a console of the XP and 7 generation says
+            // to a read it cannot buffer: fonte_utf8 halves it then.
+            errno = numero(GetLastError());
+            return -1;
+        }
+        return static_cast<std::ptrdiff_t>(letti);
+    }
+};
+
+class schermo final : public uscita16 {
+public:
+    bool scrivi(const char16_t* da, std::size_t quanti) override
+    {
+        const HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
+        while (quanti > 0) {
+            DWORD scritti = 0;
+            if (WriteConsoleW(h, da, static_cast<DWORD>(quanti), &scritti, nullptr) == 0) {
+                errno = numero(GetLastError());
+                return false;
+            }
+            if (scritti == 0) {
+                errno = EIO;
+                return false;
+            }
+            da += scritti;
+            quanti -= scritti;
+        }
+        return true;
+    }
+
+    void pagina(const unsigned char* da, std::size_t quanti, std::u16string& a) override
+    {
+        // No code page gives more units than bytes.
+        const std::size_t prima = a.size();
+        a.resize(prima + quanti);
+        const int k = MultiByteToWideChar(GetConsoleOutputCP(), 0,
+            reinterpret_cast<const char*>(da), static_cast<int>(quanti),
+            reinterpret_cast<wchar_t*>(&a[prima]), static_cast<int>(quanti));
+        if (k <= 0)
+            std::fill(a.begin() + static_cast<std::ptrdiff_t>(prima), a.end(), u'\ufffd');
+        else
+            a.resize(prima + static_cast<std::size_t>(k));
+    }
+};
+// A console that the program has to itself, as when it is started from
+// Explorer, closes the moment the program ends, and the answer with it. There
+// the program asks for Enter before it goes; wherever else it runs (streams
+// redirected, or a console shared with a shell) nothing changes.
+inline bool console_propria()
+{
+    DWORD processi[2];
+    return GetConsoleProcessList(processi, 2) == 1 && in_console(STD_INPUT_HANDLE)
+        && in_console(STD_OUTPUT_HANDLE);
+}
+
+// Reads the console itself: the end of the dialogue's input is no end of the
+// console's, and a line typed ahead is not the Enter asked for.
+inline void pausa()
+{
+    if (!console_propria())
+        return;
+    const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    FlushConsoleInputBuffer(in);
+    std::cout << "premi invio per chiudere" << std::endl;
+    char c[64];
+    DWORD letti = 0;
+    while (ReadFile(in, c, sizeof c, &letti, nullptr) != 0 && letti > 0
+        && std::memchr(c, '\n', letti) == nullptr) { }
+}
+
+#endif

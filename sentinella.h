@@ -1,0 +1,76 @@
+// The sentinel between cout and its buffer: keeps the errno of the first
+// write that fails, and tells what goes through to an eco.
+#ifndef CONTIENE_SENTINELLA_H
+#define CONTIENE_SENTINELLA_H
+
+#include <cerrno>
+#include <cstddef>
+#include <streambuf>
+
+#include "tasti.h"
+
+// Between a stream and its buffer: keeps the errno of the first write that
+// fails, which the stream does not keep, and later calls would overwrite.
+class sentinella final : public std::streambuf {
+public:
+    void sopra(std::streambuf* b) { dentro = b; }
+    // The host's own reading of a failed write's errno, where its run time
+    // blurs some; none where it does not.
+    using interprete = int (*)(int);
+    void interpreta(interprete i) { precisa = i; }
+    // Where what goes through is also told, when somewhere.
+    void ricorda(tasto::eco* e) { memoria = e; }
+    // 0 while every write has gone through, or when the failure set none.
+    int causa() const { return errore; }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return sync() == 0 ? traits_type::not_eof(c) : traits_type::eof();
+        errno = 0;
+        const char b = traits_type::to_char_type(c);
+        if (!traits_type::eq_int_type(dentro->sputc(b), traits_type::eof())) {
+            if (memoria != nullptr)
+                memoria->scritto(&b, 1);
+            return c;
+        }
+        fallita();
+        return traits_type::eof();
+    }
+
+    std::streamsize xsputn(const char* da, std::streamsize quanti) override
+    {
+        errno = 0;
+        const std::streamsize k = dentro->sputn(da, quanti);
+        if (memoria != nullptr && k > 0)
+            memoria->scritto(da, static_cast<std::size_t>(k));
+        if (k < quanti)
+            fallita();
+        return k;
+    }
+
+    int sync() override
+    {
+        errno = 0;
+        if (dentro->pubsync() == 0)
+            return 0;
+        fallita();
+        return -1;
+    }
+
+private:
+    void fallita()
+    {
+        if (errore != 0)
+            return;
+        errore = precisa != nullptr ? precisa(errno) : errno;
+    }
+
+    std::streambuf* dentro = nullptr;
+    tasto::eco* memoria = nullptr;
+    interprete precisa = nullptr;
+    int errore = 0;
+};
+
+#endif
