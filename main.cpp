@@ -134,42 +134,48 @@ static int esegui()
 }
 
 // ASCII only: a console that is not read in UTF-16 shows these bytes in its
-// code page. Windows' commands also take /? for help.
-static const char aiuto_gnu[]
-    = "uso: contiene [argomento ...]\n"
-      "     contiene -h | --help | --version\n"
-      "chiede un testo, poi una parola, e dice in una riga se la parola e' contenuta\n"
-      "nel testo; ogni riga e' presa intera, spazi compresi\n"
-      "esempio: ciao mondo, Invio, mondo, Invio: \"mondo e' contenuta in ciao mondo\"\n"
-      "\n"
-      "opzioni:\n"
-      "  -h, --help  mostra questo aiuto ed esce\n"
-      "  --version   mostra la versione ed esce\n"
-      "altri argomenti sono ignorati\n"
-      "\n"
-      "il manuale: man contiene\n";
-static const char aiuto_windows[]
-    = "uso: contiene [argomento ...]\n"
-      "     contiene -h | --help | /? | --version\n"
-      "chiede un testo, poi una parola, e dice in una riga se la parola e' contenuta\n"
-      "nel testo; ogni riga e' presa intera, spazi compresi\n"
-      "esempio: ciao mondo, Invio, mondo, Invio: \"mondo e' contenuta in ciao mondo\"\n"
-      "\n"
-      "opzioni:\n"
-      "  -h, --help, /?  mostra questo aiuto ed esce\n"
-      "  --version       mostra la versione ed esce\n"
-      "altri argomenti sono ignorati\n"
-      "\n"
-      "il manuale: LEGGIMI.txt, accanto a contiene.exe\n";
-static const char* const aiuto = questa == piattaforma::windows ? aiuto_windows : aiuto_gnu;
+// code page. Windows' commands also take /? for help, and its manual is the
+// zip's LEGGIMI.txt.
+struct aiuto_di {
+    const char* sintassi;
+    const char* opzioni;
+    const char* manuale;
+};
+static constexpr aiuto_di aiuto_gnu {"     contiene -h | --help | --version\n",
+    "  -h, --help  mostra questo aiuto ed esce\n"
+    "  --version   mostra la versione ed esce\n",
+    "il manuale: man contiene\n"};
+static constexpr aiuto_di aiuto_windows {"     contiene -h | --help | /? | --version\n",
+    "  -h, --help, /?  mostra questo aiuto ed esce\n"
+    "  --version       mostra la versione ed esce\n",
+    "il manuale: LEGGIMI.txt, accanto a contiene.exe\n"};
 
-static const char versione[] = "contiene " CONTIENE_VERSIONE "\n"
-                               "Copyright (c) 2026 gli sviluppatori di contiene\n"
-                               "licenza MIT, senza alcuna garanzia\n";
+static void aiuto()
+{
+    const aiuto_di& a = questa == piattaforma::windows ? aiuto_windows : aiuto_gnu;
+    cout << "uso: contiene [argomento ...]\n"
+         << a.sintassi
+         << "chiede un testo, poi una parola, e dice in una riga se la parola e' contenuta\n"
+            "nel testo; ogni riga e' presa intera, spazi compresi\n"
+            "esempio: ciao mondo, Invio, mondo, Invio: \"mondo e' contenuta in ciao mondo\"\n"
+            "\n"
+            "opzioni:\n"
+         << a.opzioni << "altri argomenti sono ignorati\n\n"
+         << a.manuale;
+}
 
-// A command's usual options, as its first argument. Any other argument is
-// ignored, as ever: callers may pass some and count on the dialogue.
-static const char* opzione(const string& a)
+static void versione()
+{
+    cout << "contiene " CONTIENE_VERSIONE "\n"
+            "Copyright (c) 2026 gli sviluppatori di contiene\n"
+            "licenza MIT, senza alcuna garanzia\n";
+}
+
+// A command's usual options, as its first argument: what answers it. Any
+// other argument is ignored, as ever: callers may pass some and count on the
+// dialogue.
+using risposta = void (*)();
+static risposta opzione(const string& a)
 {
     if (a == "--help" || a == "-h" || (questa == piattaforma::windows && a == "/?"))
         return aiuto;
@@ -181,8 +187,8 @@ static const char* opzione(const string& a)
 int main(int argc, char* argv[])
 {
     if (argc > 1) {
-        if (const char* testo = opzione(argv[1])) {
-            cout << testo;
+        if (const risposta r = opzione(argv[1])) {
+            r();
             return scritto();
         }
     }
