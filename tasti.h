@@ -36,7 +36,7 @@ inline bool fuggito(char32_t c)
 }
 
 // Keys of the program's own, which no set reads from a byte: a typed C1
-// control is held as its bytes. An escape sequence of the table below
+// control that begins no sequence is held as its bytes. An escape sequence of the table below
 // reaches the editor with C1's CSI or SS3 in place of its ESC and letter,
 // so that a lone ESC stays a key of its own in vi's insert mode; one that
 // nothing is bound to becomes ignoto, a bell; Ctrl-L pushes pulisci.
@@ -178,26 +178,247 @@ inline std::u32string come_c1(std::string_view s)
     return r;
 }
 
+// What the bytes at hand begin with, as the reader takes them.
+enum class genere {
+    nessuna, // no sequence: a key, or bytes
+    corta, // one cut short by the end of what has come, whose rest may follow
+    tasto, // a key's sequence
+    alt, // ESC, then a key's sequence: that key with Alt
+    muta, // a report, a string or a control of the terminal's: no key at all
+    sospesa, // ESC [ or ESC O, then a pause: Esc, then a key bound to nothing
+};
+
+// Of the bytes that may follow what has come: they may still come, the wait
+// for them is over, or the input has ended.
+enum class resto { atteso, scaduto, finito };
+
+struct trovata {
+    genere g = genere::nessuna;
+    std::size_t lungo = 0; // all its bytes
+    std::size_t da = 0; // where the key's sequence starts: 1 after Alt's ESC
+    std::size_t intro = 0; // the bytes of its introducer, ESC [ or a C1 control
+    unsigned char lettera = 0; // the introducer as ESC's letter: '[' for CSI
+};
+
 // A sequence longer than this is taken for no sequence at all.
 constexpr std::size_t sequenza_massima = 32;
-constexpr std::size_t corta = static_cast<std::size_t>(-1);
+// A string ends at its terminator, and at the latest after this many bytes,
+// what a terminal hands over in one read: the bytes after are keys again.
+constexpr std::size_t stringa_massima = 4096;
 
-// The length of the escape sequence, ESC [ or ESC O, then parameters,
-// intermediates and a final byte, that p[0, n) begins with: 0 for none,
-// corta where n cuts it short. A lone ESC at the end of what has come is a
-// key of its own: a terminal writes a sequence whole.
-inline std::size_t sequenza(const unsigned char* p, std::size_t n)
+namespace dentro {
+
+    constexpr unsigned char esc = 0x1B;
+
+    inline bool tra(unsigned char b, unsigned char da, unsigned char a)
+    {
+        return b >= da && b <= a;
+    }
+
+    // The introducer at p, ESC and a letter of 0x40-0x5F or the C1 control
+    // that the keys' set reads in their place: its letter, or 0.
+    inline trovata introduttore(const unsigned char* p, std::size_t n, const codice& cod)
+    {
+        trovata t;
+        if (p[0] == esc) {
+            if (n >= 2 && tra(p[1], 0x40, 0x5F)) {
+                t.lettera = p[1];
+                t.intro = 2;
+            }
+            return t;
+        }
+        if (p[0] < 0x80)
+            return t;
+        const letto l = cod.leggi(p, n, false);
+        if (l.lungo != 0 && c1(l.c)) {
+            t.lettera = static_cast<unsigned char>(l.c - 0x40);
+            t.intro = l.lungo;
+        }
+        return t;
+    }
+
+    // A sequence cut short waits for its rest while that may come. Once the
+    // wait is over, ESC [ or ESC O alone is Esc and a key bound to nothing; any
+    // other, or one that the input ends, is its bytes.
+    inline trovata tronca(const trovata& t, std::size_t n, resto r)
+    {
+        trovata c = t;
+        if (r == resto::atteso) {
+            c.g = genere::corta;
+        } else if (r == resto::scaduto && n == 2 && t.intro == 2
+            && (t.lettera == '[' || t.lettera == 'O')) {
+            c.g = genere::sospesa;
+            c.lungo = 2;
+        } else {
+            c.g = genere::nessuna;
+        }
+        return c;
+    }
+
+    inline trovata fatta(trovata t, genere g, std::size_t lungo)
+    {
+        t.g = g;
+        t.lungo = lungo;
+        return t;
+    }
+
+    // CSI or SS3: parameters, intermediates and a final byte; and two forms
+    // that do not keep to that, the Linux console's F1-F5 (ESC [ [ and a
+    // letter) and a mouse report of X10's (ESC [ M and three bytes of any
+    // value).
+    inline trovata chiave(const unsigned char* p, std::size_t n, const trovata& t, resto r)
+    {
+        const std::size_t k = t.intro;
+        if (k == n)
+            return tronca(t, n, r);
+        if (t.lettera == '[' && (p[k] == '[' || p[k] == 'M')) {
+            const bool topo = p[k] == 'M';
+            const std::size_t lungo = k + (topo ? 4 : 2);
+            if (n < lungo)
+                return tronca(t, n, r);
+            if (topo)
+                return fatta(t, genere::muta, lungo);
+            return tra(p[k + 1], 0x40, 0x7E) ? fatta(t, genere::tasto, lungo) : trovata {};
+        }
+        std::size_t i = k;
+        while (i < n && i < sequenza_massima && tra(p[i], 0x30, 0x3F))
+            ++i;
+        while (i < n && i < sequenza_massima && tra(p[i], 0x20, 0x2F))
+            ++i;
+        if (i == n)
+            return n < sequenza_massima ? tronca(t, n, r) : trovata {};
+        return tra(p[i], 0x40, 0x7E) ? fatta(t, genere::tasto, i + 1) : trovata {};
+    }
+
+    // OSC, DCS, APC, PM or SOS: up to BEL, ESC \ or the set's ST; an ESC that
+    // starts anything else ends it, and starts what follows. Its introducer
+    // alone is Esc and a letter once the wait is over. A string without its
+    // terminator waits for it, never past stringa_massima bytes nor past the
+    // wait: then it ends with what has come. One that the input ends is its
+    // bytes.
+    inline trovata stringa(
+        const unsigned char* p, std::size_t n, const trovata& t, const codice& cod, resto r)
+    {
+        const std::size_t k = t.intro;
+        if (k == n)
+            return tronca(t, n, r);
+        const std::size_t fine = std::min(n, stringa_massima);
+        for (std::size_t j = k; j < fine; ++j) {
+            if (p[j] == 0x07)
+                return fatta(t, genere::muta, j + 1);
+            if (p[j] == esc) {
+                if (j + 1 == n)
+                    break;
+                return fatta(t, genere::muta, p[j + 1] == '\\' ? j + 2 : j);
+            }
+            if (p[j] >= 0x80) {
+                const letto l = cod.leggi(p + j, n - j, false);
+                if (l.c == 0x9C)
+                    return fatta(t, genere::muta, j + l.lungo);
+            }
+        }
+        if (n >= stringa_massima)
+            return fatta(t, genere::muta, stringa_massima);
+        if (r == resto::atteso)
+            return fatta(t, genere::corta, 0);
+        return r == resto::scaduto ? fatta(t, genere::muta, n) : trovata {};
+    }
+
+    // ESC, intermediates and a final byte: a control of the terminal's, as
+    // ESC ( B. ESC and intermediates alone are their keys once the wait is
+    // over.
+    inline trovata intermedia(const unsigned char* p, std::size_t n, resto r)
+    {
+        std::size_t i = 1;
+        while (i < n && i < sequenza_massima && tra(p[i], 0x20, 0x2F))
+            ++i;
+        if (i == n)
+            return n < sequenza_massima ? tronca({}, n, r) : trovata {};
+        return tra(p[i], 0x30, 0x7E) ? fatta({}, genere::muta, i + 1) : trovata {};
+    }
+
+    inline trovata semplice(const unsigned char* p, std::size_t n, const codice& cod, resto r)
+    {
+        const trovata t = introduttore(p, n, cod);
+        switch (t.lettera) {
+        case '[':
+        case 'O':
+            return chiave(p, n, t, r);
+        case ']':
+        case 'P':
+        case '_':
+        case '^':
+        case 'X':
+            return stringa(p, n, t, cod, r);
+        default:
+            break;
+        }
+        if (p[0] == esc && n >= 2 && tra(p[1], 0x20, 0x2F))
+            return intermedia(p, n, r);
+        return {};
+    }
+
+} // namespace dentro
+
+// What p[0, n) begins with: a key's sequence, that of a key with Alt (ESC
+// before it, as rxvt sends Alt), one that stands for no key, or none. A
+// lone ESC at the end of what has come is a key of its own: a terminal
+// writes a sequence whole. Anything longer that begins a sequence or a
+// string waits for its rest as r allows.
+inline trovata sequenza(const unsigned char* p, std::size_t n, const codice& cod, resto r)
 {
-    if (n < 2 || p[0] != 0x1B || (p[1] != '[' && p[1] != 'O'))
-        return 0;
-    std::size_t i = 2;
-    while (i < n && i < sequenza_massima && p[i] >= 0x30 && p[i] <= 0x3F)
-        ++i;
-    while (i < n && i < sequenza_massima && p[i] >= 0x20 && p[i] <= 0x2F)
-        ++i;
-    if (i == n)
-        return n < sequenza_massima ? corta : 0;
-    return p[i] >= 0x40 && p[i] <= 0x7E ? i + 1 : 0;
+    if (n == 0)
+        return {};
+    if (p[0] == dentro::esc && n >= 2 && p[1] == dentro::esc) {
+        trovata t = dentro::semplice(p + 1, n - 1, cod, r);
+        if (t.g == genere::corta)
+            return t;
+        if (t.g != genere::tasto)
+            return {};
+        t.g = genere::alt;
+        t.da = 1;
+        ++t.lungo;
+        return t;
+    }
+    return dentro::semplice(p, n, cod, r);
+}
+
+// The sequence of the same key with Alt, as xterm sends it: ESC [ 1 ; 3 and
+// the final byte for a letter, ESC [ n ; 3 ~ for a number, Alt added to the
+// modifiers that it has; empty for one that has no such form.
+inline std::string con_alt(std::string_view s)
+{
+    const auto cifre = [s](std::size_t i) {
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+            ++i;
+        return i;
+    };
+    const std::size_t a = cifre(2);
+    const std::string_view primo = s.substr(2, a - 2);
+    std::size_t i = a;
+    unsigned modo = 1;
+    if (i < s.size() && s[i] == ';' && !primo.empty()) {
+        const std::size_t b = cifre(i + 1);
+        if (b == i + 1 || b - i > 3)
+            return {};
+        modo = 0;
+        for (++i; i < b; ++i)
+            modo = modo * 10 + static_cast<unsigned>(s[i] - '0');
+        if (modo == 0)
+            return {};
+    }
+    if (i + 1 != s.size() || (s[1] == 'O' && !primo.empty()))
+        return {};
+    const char f = s[i];
+    const bool lettera = (f >= 'A' && f <= 'Z') || (f >= 'a' && f <= 'z');
+    if (!lettera && (f != '~' || primo.empty()))
+        return {};
+    std::string r = "\x1b[";
+    r += primo.empty() ? std::string_view("1") : primo;
+    r += ';';
+    r += std::to_string(((modo - 1) | 2U) + 1);
+    r += f;
+    return r;
 }
 
 // What else the editor has bound: a sequence that the user's file binds
@@ -352,60 +573,91 @@ public:
                 continue;
             if (inizio == fine && finito)
                 return 0;
-            // The program makes a reader at every start, used or not.
-            if (buf.empty())
-                buf.resize(blocco);
-            std::copy(buf.begin() + static_cast<std::ptrdiff_t>(inizio),
-                buf.begin() + static_cast<std::ptrdiff_t>(fine), buf.begin());
-            fine -= inizio;
-            inizio = 0;
-            const std::ptrdiff_t r
-                = f.leggi(reinterpret_cast<char*>(buf.data() + fine), buf.size() - fine);
-            if (r < 0)
+            if (riempi() < 0)
                 return -1;
-            if (r == 0)
-                finito = true;
-            fine += static_cast<std::size_t>(r);
         }
+    }
+
+    // One read of more bytes, as a source's: -1 with errno set, 0 at the
+    // end.
+    std::ptrdiff_t riempi()
+    {
+        // The program makes a reader at every start, used or not.
+        if (buf.empty())
+            buf.resize(blocco);
+        std::copy(buf.begin() + static_cast<std::ptrdiff_t>(inizio),
+            buf.begin() + static_cast<std::ptrdiff_t>(fine), buf.begin());
+        fine -= inizio;
+        inizio = 0;
+        const std::ptrdiff_t r
+            = f.leggi(reinterpret_cast<char*>(buf.data() + fine), buf.size() - fine);
+        if (r < 0)
+            return -1;
+        if (r == 0)
+            finito = true;
+        fine += static_cast<std::size_t>(r);
+        return r;
     }
 
     // Whether prendi answers without a read.
     bool pronto()
     {
-        if (dato < coda.size())
-            return true;
-        return inizio < fine ? prossimo() : finito;
+        while (dato >= coda.size()) {
+            if (inizio == fine)
+                return finito;
+            if (!prossimo())
+                return false;
+        }
+        return true;
     }
+
+    // Whether bytes are held whose rest has not come: a sequence, a string
+    // or a character cut short. A terminal sends each whole, so the wait
+    // for the rest is bounded (attesa), and then ended by scaduto.
+    bool aspetta() const { return dato >= coda.size() && inizio < fine && !finito; }
+
+    // The wait is over: what has come is taken as it is.
+    void scaduto() { maturi = fine - inizio; }
+
+    static constexpr int attesa_ms = 100;
 
     // The next key as its bytes are, an escape sequence's ESC among them:
     // what Ctrl-V puts in the line.
     void tale() { come_sono = true; }
 
 private:
-    // Turns the next bytes into keys; false when more bytes must come first.
+    // Turns the next bytes into keys, or into none where they stand for
+    // none; false when more bytes must come first.
     bool prossimo()
     {
         coda.clear();
         dato = 0;
         const unsigned char* p = buf.data() + inizio;
         const std::size_t n = fine - inizio;
+        resto r = maturi == n ? resto::scaduto : resto::atteso;
+        if (finito)
+            r = resto::finito;
         if (!come_sono) {
-            const std::size_t k = sequenza(p, n);
-            if (k == corta && !finito)
+            // libedit takes ESC and [ or O for the start of a sequence of
+            // its own, and would take the key after into it: Esc, then [
+            // alone and a pause, is a key that nothing is bound to.
+            if (dopo_esc && n == 1 && (p[0] == '[' || p[0] == 'O') && r != resto::finito) {
+                if (r == resto::atteso)
+                    return false;
+                coda = ignoto;
+                avanza(1, false);
+                return true;
+            }
+            const trovata t = sequenza(p, n, *cod, r);
+            if (t.g == genere::corta)
                 return false;
-            if (k != corta && k != 0) {
-                const std::string_view s(reinterpret_cast<const char*>(p), k);
-                if (nostra(s))
-                    coda = come_c1(s);
-                else if (altri != nullptr && altri->legata(s))
-                    coda.assign(p, p + k);
-                else
-                    coda = ignoto;
-                inizio += k;
+            if (t.g != genere::nessuna) {
+                dai(p, t);
+                avanza(t.lungo, false);
                 return true;
             }
         }
-        const letto l = cod->leggi(p, n, !finito);
+        const letto l = cod->leggi(p, n, r == resto::atteso);
         if (l.lungo == 0)
             return false;
         come_sono = false;
@@ -417,8 +669,40 @@ private:
         } else {
             coda = l.c;
         }
-        inizio += l.lungo;
+        avanza(l.lungo, l.c == 0x1B && l.lungo == n && r == resto::atteso);
         return true;
+    }
+
+    // The keys of a sequence: the program's own in C1's form, one that the
+    // user's file binds as sent, in ESC's form, else a bell.
+    void dai(const unsigned char* p, const trovata& t)
+    {
+        if (t.g == genere::muta)
+            return;
+        if (t.g == genere::sospesa) {
+            coda = {0x1B, ignoto};
+            return;
+        }
+        std::string s = "\x1b";
+        s += static_cast<char>(t.lettera);
+        const std::size_t k = t.da + t.intro;
+        s.append(reinterpret_cast<const char*>(p) + k, t.lungo - k);
+        const std::string a = t.g == genere::alt ? con_alt(s) : s;
+        if (t.g == genere::alt)
+            s.insert(0, 1, '\x1b');
+        if (!a.empty() && nostra(a))
+            coda = come_c1(a);
+        else if (altri != nullptr && altri->legata(s))
+            coda.assign(s.begin(), s.end());
+        else
+            coda = ignoto;
+    }
+
+    void avanza(std::size_t k, bool esc_solo)
+    {
+        inizio += k;
+        maturi -= std::min(maturi, k);
+        dopo_esc = esc_solo;
     }
 
     inline static const codice utf8 {};
@@ -430,6 +714,8 @@ private:
     std::size_t fine = 0;
     bool finito = false;
     bool come_sono = false;
+    std::size_t maturi = 0; // of the bytes held, those whose wait is over
+    bool dopo_esc = false;
     std::u32string coda;
     std::size_t dato = 0;
 };

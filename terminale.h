@@ -656,6 +656,13 @@ private:
                 l.mostra();
                 if (!l.attendi())
                     continue;
+                // One read at a time: the rest of a sequence is waited for
+                // a moment only.
+                if (!l.tasti.pronto()) {
+                    if (l.tasti.riempi() < 0 && errno != EINTR)
+                        return -1;
+                    continue;
+                }
             }
             char32_t k = 0;
             const int r = l.tasti.prendi(k);
@@ -687,13 +694,18 @@ private:
     }
 
     // Until a key comes; false when a signal came first, whose redraw is
-    // to be done before waiting again.
-    bool attendi() const
+    // to be done before waiting again. The rest of a sequence cut short is
+    // waited for a moment only.
+    bool attendi()
     {
         if (lasciati == nullptr)
             return true;
         pollfd p {0, POLLIN, 0};
-        return ppoll(&p, 1, nullptr, lasciati) >= 0 || errno != EINTR;
+        const timespec t {0, lettore_tasti::attesa_ms * 1000000L};
+        const int r = ppoll(&p, 1, tasti.aspetta() ? &t : nullptr, lasciati);
+        if (r == 0)
+            tasti.scaduto();
+        return r >= 0 || errno != EINTR;
     }
 
     // Ctrl-D: the end of the input on an empty line, which libedit would

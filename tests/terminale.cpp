@@ -33,10 +33,16 @@ public:
     std::string dati;
     std::vector<std::size_t> pezzi; // the size of each read in turn; then as asked
     bool interrotta = false;
+    std::vector<std::size_t> pause; // the bytes handed out when a read is a pause instead
     std::size_t pos = 0;
 
     std::ptrdiff_t leggi(char* dove, std::size_t quanti) override
     {
+        if (pausa < pause.size() && pause[pausa] == pos) {
+            ++pausa;
+            errno = EINTR;
+            return -1;
+        }
         if (interrotta && (chiamate++ % 2) == 0) {
             errno = EINTR;
             return -1;
@@ -54,6 +60,7 @@ public:
 
 private:
     std::size_t prossimo = 0;
+    std::size_t pausa = 0;
     unsigned chiamate = 0;
 };
 
@@ -135,7 +142,8 @@ const caso casi[] = {
     {"a byte that ends no sequence", "\x1b[1\x01", {esc, U'[', U'1', 1}},
     {"a sequence too long", "\x1b[" + std::string(40, '1') + "A",
         std::u32string {esc, U'['} + std::u32string(40, U'1') + U"A"},
-    {"C1 controls typed", "\xc2\x9bH\xc2\x85", {f + 0xc2, f + 0x9b, U'H', f + 0xc2, f + 0x85}},
+    {"a C1 CSI, and a C1 control that starts nothing", "\xc2\x9bH\xc2\x85",
+        {csi, U'H', f + 0xc2, f + 0x85}},
     {"two, three and four bytes", "\xc3\xa0\xe2\x82\xac\xf0\x9f\x98\x80",
         U"\u00e0\u20ac\U0001F600"},
     {"NUL", std::string("a\0b", 3), {U'a', f, U'b'}},
@@ -148,6 +156,43 @@ const caso casi[] = {
             f + 0x80}},
     {"the largest and U+FFFD", "\xf4\x8f\xbf\xbf\xef\xbf\xbd", U"\U0010FFFF\uFFFD"},
     {"a letter after a byte alone", "\xff\xc3\xa8", {f + 0xff, U'\u00e8'}},
+    // Alt before a sequence, as rxvt sends it: the key with Alt, which the
+    // table binds for Left and Right alone.
+    {"Alt-Left and Alt-Right as ESC and the key", "ab\x1b\x1b[D\x1b\x1bOCc",
+        {U'a', U'b', csi, U'1', U';', U'3', U'D', csi, U'1', U';', U'3', U'C', U'c'}},
+    {"Alt with Up, Delete and Ctrl-Left", "\x1b\x1b[A\x1b\x1b[3~\x1b\x1b[1;5D",
+        {ignoto, ignoto, ignoto}},
+    {"ESC before ESC and a letter",
+        "\x1b\x1b"
+        "b",
+        {esc, esc, U'b'}},
+    {"the Linux console's F1 to F5", "ab\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[Ec",
+        {U'a', U'b', ignoto, ignoto, ignoto, ignoto, ignoto, U'c'}},
+    {"ESC [ [ and no letter", "\x1b[[1", {esc, U'[', U'[', U'1'}},
+    {"a mouse report", "ab\x1b[M !!c", {U'a', U'b', U'c'}},
+    {"a mouse report past column 95",
+        "\x1b[M#\xff\x1b"
+        "c",
+        {U'c'}},
+    {"a mouse report cut short by the end", "\x1b[M !", {esc, U'[', U'M', U' ', U'!'}},
+    {"the keypad's Enter is no mouse report", "\x1bOMc", {ignoto, U'c'}},
+    {"a colour's reply, ended by BEL",
+        "ab\x1b]11;rgb:0000/0000/0000\x07"
+        "c",
+        {U'a', U'b', U'c'}},
+    {"a colour's reply, ended by ESC \\", "\x1b]11;rgb:ffff/ffff/ffff\x1b\\c", {U'c'}},
+    {"a DCS reply", "ab\x1bP1$r0m\x1b\\c", {U'a', U'b', U'c'}},
+    {"APC, PM and SOS strings", "\x1b_a\x1b\\\x1b^b\x07\x1bXc\x1b\\d", {U'd'}},
+    {"C1's ST and DCS in UTF-8",
+        "\x1b]0;\xc3\xa8\xc2\x9c\xc2\x90x\x07"
+        "d",
+        {U'd'}},
+    {"a string that an ESC ends", "\x1b]0;t\x1b[Dc", {csi, U'D', U'c'}},
+    {"a string cut short by the end", "\x1b]0;t", {esc, U']', U'0', U';', U't'}},
+    {"a string longer than its bound", "\x1b]" + std::string(tasto::stringa_massima, 'x') + "\x07",
+        {U'x', U'x', 7}},
+    {"ESC, intermediates and a final byte", "\x1b F\x1b(B\x1b#8\x1b$)Ac", {U'c'}},
+    {"ESC and an intermediate at the end", "\x1b(", {esc, U'('}},
 };
 
 // Whether a split cuts after byte i: bit i - 1 of tagli.
@@ -264,7 +309,13 @@ void ritorno()
 }
 
 // An ESC that a read ends, with more to come, is a key of its own, as a
-// lone ESC typed in vi's insert mode; ESC [ waits for the rest.
+// lone ESC typed in vi's insert mode; ESC [ waits for the rest. What has
+// come before a pause is taken as it is: a sequence cut short is its bytes,
+// but ESC [ and ESC O, which are Esc and a key bound to nothing, so that
+// libedit does not take the key after into a sequence of its own; a string
+// is taken whole with what has come. A pause is an empty read in the
+// script, which the reader sees as an interrupted read, and after which it
+// is told that its wait is over, as the editor does.
 void esc_da_solo()
 {
     struct prova {
@@ -276,14 +327,43 @@ void esc_da_solo()
         {"ESC, then [D", {"\x1b", "[D"}, {esc, U'[', U'D'}},
         {"ESC [, then D", {"\x1b[", "D"}, {csi, U'D'}},
         {"ESC [1;, then 5D", {"\x1b[1;", "5D"}, {csi, U'1', U';', U'5', U'D'}},
+        {"ESC [, a pause, then c", {"\x1b[", "", "c"}, {esc, ignoto, U'c'}},
+        {"ESC O, a pause, then c", {"\x1bO", "", "c"}, {esc, ignoto, U'c'}},
+        {"ESC, [, a pause, then c", {"\x1b", "[", "", "c"}, {esc, ignoto, U'c'}},
+        {"ESC, then [c", {"\x1b", "[c"}, {esc, U'[', U'c'}},
+        {"ESC, [, then c", {"\x1b", "[", "c"}, {esc, U'[', U'c'}},
+        {"ESC, a pause, then [", {"\x1b", "", "["}, {esc, U'['}},
+        {"ESC ESC [, a pause, then D", {"\x1b\x1b[", "", "D"}, {esc, esc, ignoto, U'D'}},
+        {"ESC [1;, a pause, then 5D", {"\x1b[1;", "", "5D"}, {esc, U'[', U'1', U';', U'5', U'D'}},
+        {"a mouse report cut short, a pause", {"\x1b[M!", "", "!c"},
+            {esc, U'[', U'M', U'!', U'!', U'c'}},
+        {"a string without its end, a pause, then c", {"\x1b]11;rgb:00", "", "c"}, {U'c'}},
+        {"ESC ], a pause, then c", {"\x1b]", "", "c"}, {esc, U']', U'c'}},
+        {"ESC (, a pause, then B", {"\x1b(", "", "B"}, {esc, U'(', U'B'}},
+        {"a letter cut short, a pause", {"\xe2\x82", "", "\xac"}, {f + 0xe2, f + 0x82, f + 0xac}},
+        {"no pause is waited for with nothing held", {"ab", "", "c"}, {U'a', U'b', U'c'}},
     };
     for (const prova& p : prove) {
         copione s;
         for (const std::string& l : p.letture) {
+            if (l.empty())
+                s.pause.push_back(s.dati.size());
             s.dati += l;
-            s.pezzi.push_back(l.size());
+            if (!l.empty())
+                s.pezzi.push_back(l.size());
         }
-        const std::u32string avuti = tasti(s, p.nome);
+        tasto::lettore_tasti l(s);
+        std::u32string avuti;
+        for (;;) {
+            char32_t k = 0;
+            const int r = l.prendi(k);
+            if (r == 1)
+                avuti += k;
+            else if (r == 0 || errno != EINTR)
+                break;
+            else if (l.aspetta())
+                l.scaduto();
+        }
         if (avuti != p.voluti)
             sbaglia(p.nome, "got" + codici(avuti));
     }

@@ -415,11 +415,21 @@ def wide(t):
     t.size(30, 100)
 
 
+def pause(t):
+    """Longer than the reader waits for the rest of a sequence."""
+    time.sleep(0.3)
+
+
 def long_text(n):
     return bytes(b"abcdefghij"[i % 10] for i in range(n - 4)) + b"fine"
 
 
 A_GRAVE, EMOJI = "à".encode(), "😀".encode()
+LINUX_F = [b"\x1b[[A", b"\x1b[[B", b"\x1b[[C", b"\x1b[[D", b"\x1b[[E"]
+MOUSE = b"\x1b[M !!"
+OSC_BEL, OSC_ST = b"\x1b]11;rgb:0000/0000/0000\x07", b"\x1b]10;rgb:ffff/ffff/ffff\x1b\\"
+DCS, APC_PM_SOS = b"\x1bP1$r0m\x1b\\", b"\x1b_a\x1b\\\x1b^b\x1b\\\x1bXc\x1b\\"
+ESC_F = b"\x1b F\x1b(B\x1b#8"
 MIB = 1 << 20
 
 # name: the keys of the text and the word, and the lines that the program
@@ -496,6 +506,28 @@ CASES = {
                            text=[b"mondo", HOME, b"ciao ", END, b"!", HOME, DELETE, b"C\r"],
                            word=[b"abc", ESC, b"j", b"0", b"i", b"Z\r"],
                            want_text=b"Ciao mondo!", want_word=b"Zabc", found=False),
+    # Alt before a key's sequence, as rxvt and older xterms send it: the
+    # key with Alt, which moves a word for Left and Right and rings the bell
+    # for Up.
+    "term-alt-as-esc": dict(text=[b"uno due", ESC + LEFT, b"X", ESC + UP, ESC + RIGHT, b"Y\r"],
+                            word=[b"Xdue\r"], want_text=b"uno XdueY", want_word=b"Xdue"),
+    # Sequences that are no key, or that no key of the table sends, go
+    # nowhere: the Linux console's F1-F5, a mouse report, a colour's reply
+    # (OSC) ended by BEL and by ESC \, DCS, APC, PM and SOS strings, and
+    # ESC with intermediates, in emacs' keymap and in vi's insert mode.
+    "term-linux-f-keys": dict(text=[b"ab"] + LINUX_F + [b"c\r"], word=[b"abc\r"], want_text=b"abc",
+                              want_word=b"abc"),
+    "term-mouse-x10": dict(text=[b"ab", MOUSE, b"c\r"], word=[b"c\r"], want_text=b"abc",
+                           want_word=b"c"),
+    "term-strings": dict(text=[b"ab", OSC_BEL, OSC_ST, DCS, b"c\r"], word=[b"c\r"], want_text=b"abc",
+                         want_word=b"c"),
+    "term-strings-vi": dict(editrc="bind -v\n", text=[b"ab", OSC_BEL, DCS, APC_PM_SOS, ESC_F, b"c\r"],
+                            word=[b"ab", MOUSE, LINUX_F[0], b"c\r"], want_text=b"abc",
+                            want_word=b"abc"),
+    # Esc, then [, then a pause: two keys, a bell, and the next key its
+    # own; so is Alt-[ (the two in one write) and a pause.
+    "term-esc-bracket-pause": dict(text=[b"ab", ESC, b"[", pause, b"cd", ESC + b"[", pause, b"ef\r"],
+                                   word=[b"cdef\r"], want_text=b"abcdef", want_word=b"cdef"),
     # vt100's strings ask for padding, which libedit writes as NUL bytes.
     "term-vt100": dict(term="vt100", text=[b"ciao mondxo", LEFT, BACKSPACE, CTRL_L, b"\r"],
                        word=[b"mondo\r"], want_text=b"ciao mondo", want_word=b"mondo",
