@@ -52,11 +52,11 @@ public:
 // error into one of few (an unknown error, or a directory read, into
 // EINVAL); ASCII, as every message. The errnos of one host alone are its
 // causa_propria.
-struct causa {
+struct spiegazione {
     int numero;
     const char* testo;
 };
-static constexpr causa cause[] = {
+static constexpr spiegazione spiegazioni[] = {
     {EISDIR, "e' una directory"},
     {ENOSPC, "spazio esaurito sul dispositivo"},
     {EFBIG, "file troppo grande"},
@@ -95,9 +95,9 @@ static string perche(int e)
         return "";
     if (const char* t = causa_propria(e))
         return t;
-    for (const causa& c : cause)
-        if (c.numero == e)
-            return c.testo;
+    for (const spiegazione& x : spiegazioni)
+        if (x.numero == e)
+            return x.testo;
     return "errore di sistema " + to_string(e);
 }
 

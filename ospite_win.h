@@ -76,7 +76,7 @@ public:
         return std::max(static_cast<long long>(st.st_size) - qui, 0LL);
     }
 
-    a_capo fine() override { return a_capo::lf; }
+    a_capo fine_riga() override { return a_capo::lf; }
 };
 
 inline bool in_console(DWORD quale)

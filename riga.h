@@ -64,7 +64,7 @@ public:
     // Reserves at least n bytes in the empty riga, its first at offset s
     // modulo granulo() where the host can place it so.
     virtual void riserva(std::string& riga, std::size_t n, std::size_t /*s*/) { riga.reserve(n); }
-    virtual a_capo fine() { return a_capo::cr_lf; }
+    virtual a_capo fine_riga() { return a_capo::cr_lf; }
     // The size of the first read to ask it for, in bytes.
     static constexpr std::size_t blocco = std::size_t {1} << 16;
     virtual std::size_t misura() { return blocco; }
@@ -84,7 +84,7 @@ public:
         : f(da)
         , chiesti(da.misura())
         , allineo(da.granulo())
-        , cr(da.fine())
+        , cr(da.fine_riga())
     {
     }
 
@@ -189,10 +189,10 @@ private:
         try {
             if (riga.capacity() < voluta
                 || modulo(reinterpret_cast<std::uintptr_t>(riga.data()) - s) != 0) {
-                std::string stanza;
-                f.riserva(stanza, voluta, s);
-                stanza.append(riga);
-                riga.swap(stanza);
+                std::string nuova;
+                f.riserva(nuova, voluta, s);
+                nuova.append(riga);
+                riga.swap(nuova);
             }
         } catch (const std::bad_alloc&) {
             // Only a hint: the line may still be shorter than the file.
@@ -207,8 +207,8 @@ private:
     {
         if (chiesti >= lungo)
             return;
-        if (char* nuovo = new (std::nothrow) char[lungo + allineo - 1]) {
-            buf.reset(nuovo);
+        if (char* largo = new (std::nothrow) char[lungo + allineo - 1]) {
+            buf.reset(largo);
             chiesti = lungo;
         }
     }

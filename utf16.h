@@ -106,7 +106,7 @@ public:
     long long rimanenti() override { return -1; }
     std::size_t misura() override { return massima; }
     // CR LF is made LF here, and a CR left is the line's.
-    a_capo fine() override { return a_capo::lf; }
+    a_capo fine_riga() override { return a_capo::lf; }
 
 private:
     char* converti(char* q, char16_t u)

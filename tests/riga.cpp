@@ -93,7 +93,7 @@ public:
         alloggio::riserva(riga, n, s);
     }
 #endif
-    a_capo fine() override
+    a_capo fine_riga() override
     {
         return cr;
     }
