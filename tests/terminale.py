@@ -524,6 +524,10 @@ CASES = {
     "term-strings-vi": dict(editrc="bind -v\n", text=[b"ab", OSC_BEL, DCS, APC_PM_SOS, ESC_F, b"c\r"],
                             word=[b"ab", MOUSE, LINUX_F[0], b"c\r"], want_text=b"abc",
                             want_word=b"abc"),
+    # A string that its terminator never ends holds the keys back only for
+    # the wait for its rest.
+    "term-string-unended": dict(text=[b"ab", b"\x1b]11;rgb:00", pause, b"c\r"], word=[b"c\r"],
+                                want_text=b"abc", want_word=b"c"),
     # Esc, then [, then a pause: two keys, a bell, and the next key its
     # own; so is Alt-[ (the two in one write) and a pause.
     "term-esc-bracket-pause": dict(text=[b"ab", ESC, b"[", pause, b"cd", ESC + b"[", pause, b"ef\r"],
