@@ -184,24 +184,37 @@ constexpr size_t blocco_minimo = std::size_t {1} << 20;
 
 // What the ways spend, in units of about a cycle, a quarter of a
 // nanosecond, as fitted to their times on this project's bench texts: a
-// window scanned by the filter, an eighth of a unit as it tests two or four
-// bytes (at the pace of memory), a third as it tests eight; a window it
-// lets through, some 44, most of it the branches that the processor
-// mispredicts there; a window that the skips stop at, a couple, since
-// their stops come as foreseeably as their probes; two bytes compared,
-// one; a probe of the skips, 22 where it waits on the probe before, 6
-// where q bytes the word lacks move it on by a constant that the
-// processor foresees; a step of Two-Way, 29, as it waits on its compare,
-// and its bytes compared and passed over by memchr, two fifths and an
-// eighth of a unit each.
-constexpr size_t finestre_a_unita[3] = {8, 8, 3};
+// window scanned by the filter, an eighth of a unit for its first two
+// bytes (at the pace of memory) and as much for each further pair that a
+// level of it reads; a window it lets through, some 44, most of it the
+// branches that the processor mispredicts there; a window that the skips
+// stop at, a couple, since their stops come as foreseeably as their
+// probes; two bytes compared, one; a probe of the skips, 22 where it waits
+// on the probe before, 6 where q bytes the word lacks move it on by a
+// constant that the processor foresees; a step of Two-Way, 29, as it waits
+// on its compare, and its bytes compared and passed over by memchr, two
+// fifths and an eighth of a unit each; the study of a word, a unit a byte,
+// as it reads the word a few times. The scan asks for the text in_anticipo
+// bytes ahead: the least that kept the AVX2 scan of a 256 MiB text at the
+// pace of memory on this project's machine.
+constexpr size_t finestre_a_unita = 8;
 constexpr size_t passata_costa = 44;
 constexpr size_t fermata_costa = 2;
 constexpr size_t confronti_a_unita = 2;
 constexpr size_t sonda_costa = 22;
-constexpr size_t salto_costa = 6;
+constexpr size_t salto_costa = 3;
 constexpr size_t passo_costa = 29;
-constexpr size_t memchr_a_unita = 8;
+constexpr size_t memchr_a_unita = 16;
+constexpr size_t in_anticipo = 8192;
+
+// The schedule's pieces, in units: a way that leads has pieces of pezzo,
+// the others' tastes of assaggio, and a turn is pezzi_a_turno pieces at
+// most. A piece is long enough for its pace to tell, against its restart:
+// a few windows let through, a step of Two-Way; a taste, short enough that
+// two of them cost under 1% of a turn, about a block's cheapest pace.
+constexpr size_t pezzo_pieno = 4096;
+constexpr size_t assaggio = 512;
+constexpr size_t pezzi_a_turno = 32;
 
 // Two-Way alone over the windows from j to fino, until it has spent
 // budget: true with the answer in j, else false with j the first window
@@ -256,19 +269,74 @@ struct conto {
 // is mostly at random and so mostly mispredicted.
 constexpr size_t corta = 255;
 
-// The filter as it goes deeper within a block: the bytes it tests, two,
-// four or eight, each set chosen by the windows that the one before let
-// through; what a window cost at the level before it went deeper, and
-// whether it went back, to stay, where going deeper did not pay.
-struct profondita {
-    filtro f[3];
-    size_t livello;
-    size_t passate; // windows let through since da
+// The parts of the search that can be left out, so that the bench can time
+// what each is worth: the three ways, the filter's second and third
+// levels, the skips' shift by a window's last byte, the scan's asking for
+// the text ahead.
+enum class parte : unsigned {
+    filtro,
+    salti,
+    due_vie,
+    quattro,
+    otto,
+    horspool,
+    anticipo,
+};
+constexpr unsigned parti = 7;
+
+// A pace: bytes moved on over units spent.
+struct ritmo {
+    std::uint64_t byte;
+    std::uint64_t unita;
+};
+
+inline bool piu_lento(ritmo a, ritmo b)
+{
+    return a.byte * b.unita < b.byte * a.unita;
+}
+
+inline ritmo piu_veloce(ritmo a, ritmo b)
+{
+    return piu_lento(a, b) ? b : a;
+}
+
+// How a piece of a way's turn went on: fast where no way could have passed
+// over its stretch for less than a quarter of what it cost.
+enum class andatura {
+    veloce,
+    lenta,
+};
+
+// One piece of a turn, as the schedule reckons it: the block, by its
+// number; the way, 0 for the filter, 1 the skips, 2 Two-Way; the windows
+// it went from and to; the units it spent; how fast the way can go.
+struct pezzo_fatto {
+    size_t blocco;
+    size_t via;
     size_t da;
-    double prima; // what a window cost at the level before
-    bool fermo;
-    static constexpr size_t ogni = 16;
-    size_t visti[ogni]; // the last windows let through
+    size_t a;
+    size_t spesa;
+    andatura come;
+    ritmo resa;
+};
+
+// Whoever watches the schedule, told of each piece.
+struct osservatore {
+    void (*pezzo)(void* dati, const pezzo_fatto& p);
+    void* dati;
+};
+
+// How the search goes: the filter's way, the parts left out, one bit a
+// parte, and who watches.
+struct opzioni {
+    via v = via::automatica;
+    unsigned senza = 0;
+    const osservatore* chi = nullptr;
+
+    [[nodiscard]] bool manca(parte p) const
+    {
+        return (senza >> static_cast<unsigned>(p) & 1U) != 0;
+    }
 };
 
 // What the ways share over one search of the word in the text.
@@ -281,15 +349,17 @@ struct ricerca {
     salti* s; // none for a word too short to skip by
     const posti* dove; // where the word's bytes stand, for the skips' tables
     bool pieni; // whether those tables are filled
-    filtro sparsi; // eight bytes spread over the word
-    profondita p;
+    filtro f; // the filter's bytes, by levels
+    size_t anticipo;
+    horspool h;
+    const osservatore* chi;
 };
 
 // Window j, where a way stops: true where it holds the word; otherwise j
 // moves on to the next window that can. A long word is tested by the
-// deepest filter's bytes first, then compared plainly while those reads
-// stay within the word's length and the bytes moved on since the start;
-// past that it is studied, and a step of Two-Way tests the window.
+// filter's bytes first, then compared plainly while those reads stay
+// within the word's length and the bytes moved on since the start; past
+// that it is studied, and a step of Two-Way tests the window.
 inline bool vaglia(ricerca& r, size_t& j, size_t& spesa)
 {
     spesa += fermata_costa;
@@ -301,7 +371,7 @@ inline bool vaglia(ricerca& r, size_t& j, size_t& spesa)
         ++j;
         return false;
     }
-    if (!regge(r.t, j, r.sparsi)) {
+    if (!regge(r.t, j, r.f)) {
         ++j;
         return false;
     }
@@ -317,6 +387,7 @@ inline bool vaglia(ricerca& r, size_t& j, size_t& spesa)
             return false;
         }
         r.w = studia(r.w.x, m);
+        spesa += m;
     }
     size_t noto = 0;
     size_t letti = 0;
@@ -332,106 +403,63 @@ enum class esito {
     spesa, // the budget is spent
 };
 
-// What the filter spends a window at level l, where it let through quante
-// windows of sparse.
-inline double per_finestra(size_t l, size_t quante, size_t sparse)
-{
-    return 1.0 / static_cast<double>(finestre_a_unita[l])
-        + static_cast<double>(passata_costa * quante) / static_cast<double>(sparse);
-}
-
-// Of the filter in a block, where it has let through its windows since
-// p.da: deeper, where the windows it would no longer let through, were it
-// to let none, would save more than the scan of more bytes costs; back, to
-// stay, where going deeper did not pay for that scan.
-inline void rivedi(ricerca& r, size_t j)
-{
-    profondita& p = r.p;
-    const size_t sparse = std::max<size_t>(j - p.da, 1);
-    const size_t l = p.livello;
-    const double ora = per_finestra(l, p.passate, sparse);
-    if (!p.fermo && l > 0 && ora >= p.prima) {
-        --p.livello;
-        p.fermo = true;
-    } else if (!p.fermo && l < 2 && ora > per_finestra(l + 1, 0, 1)) {
-        // Eight bytes are all of a short word's.
-        p.f[l + 1] = l == 1 && r.w.m <= 8
-            ? intera(r.w.x, r.w.m)
-            : approfondisci(r.w.x, r.w.m, p.f[l], r.t, p.visti, p.passate);
-        ++p.livello;
-        p.prima = ora;
-    }
-    p.passate = 0;
-    p.da = j;
-}
-
 // The windows of block b that the filter let through, from its first on,
 // tested while the budget lasts: true where one holds the word, then at k;
 // else k is where the scan goes on, which a step of Two-Way may have moved
-// past the block, and every sixteen windows rivedi has said whether the
-// filter goes deeper or back.
+// past the block.
 __attribute__((always_inline)) inline bool prova_blocco(
     ricerca& r, const blocco& b, size_t& k, size_t& spesa, size_t budget)
 {
-    const size_t m = r.w.m;
-    profondita& p = r.p;
-    const size_t livello = p.livello;
     k = b.base + primo_bit(b.maschera);
     for (;;) {
-        p.visti[p.passate] = k;
         spesa += passata_costa;
-        if (m <= corta) {
-            spesa += m / confronti_a_unita;
-            if (uguale_corta(r.w.x, m, r.t + k))
-                return true;
-            ++k;
-        } else if (vaglia(r, k, spesa)) {
+        if (vaglia(r, k, spesa))
             return true;
-        }
-        if (++p.passate == profondita::ogni)
-            rivedi(r, k);
         const std::uint64_t resto = k - b.base >= 64 ? 0 : b.maschera >> (k - b.base);
         if (resto == 0)
             k = std::max(k, b.fine);
-        if (resto == 0 || spesa >= budget || p.livello != livello)
+        if (resto == 0 || spesa >= budget)
             return false;
         k += primo_bit(resto);
     }
 }
 
 // The filter from window j to fino, the windows it lets through tested in
-// the scan's own loop, until it has spent budget; at the end of the turn,
-// rivedi also has its say on the windows that it let through.
+// the scan's own loop, until it has spent budget. The scan is paid for as
+// it goes: its windows, and the pairs its deeper levels read, an eighth of
+// a unit each, rounded up.
 inline esito col_filtro(ricerca& r, size_t& j, size_t fino, size_t budget, size_t& spesa)
 {
-    profondita& p = r.p;
-    // Windows let through are counted from the turn's start: another way
-    // may have gone far since the last of them.
-    p.passate = 0;
-    p.da = j;
+    const size_t a_unita = finestre_a_unita;
+    size_t piu = 0;
+    size_t pagati = 0;
+    const auto paga = [&](size_t fine) {
+        spesa += (fine - j + a_unita - 1) / a_unita + (piu - pagati + a_unita - 1) / a_unita;
+        pagati = piu;
+    };
     bool trovata = false;
     while (spesa < budget && j <= fino && !trovata) {
-        const size_t livello = p.livello;
         const auto esamina = [&](const blocco& b) __attribute__((always_inline))
         {
-            spesa += (b.fine - j) / finestre_a_unita[livello];
+            paga(b.fine);
             trovata = prova_blocco(r, b, j, spesa, budget);
-            return trovata || spesa >= budget || p.livello != livello || j != b.fine;
+            return trovata || spesa >= budget || j != b.fine;
         };
-        // Not past what the budget pays for.
-        const size_t pagate = (budget - spesa) * finestre_a_unita[livello];
-        const size_t fin = fino - j > pagate ? j + pagate : fino;
-        const blocco b = scandisci(r.v, r.t, j, fin, p.f[livello], r.ultima, esamina);
+        // Not past what the budget pays for, the windows and the deeper
+        // levels' pairs together; whole blocks of 64, or the last ones go
+        // one at a time.
+        const size_t pagate = (budget - spesa) * a_unita;
+        const size_t fin
+            = fino - j >= pagate ? j + std::max<size_t>(pagate / 64, 1) * 64 - 1 : fino;
+        const blocco b
+            = scandisci(r.v, r.t, j, fin, r.f, r.ultima, r.anticipo, pagate, piu, esamina);
         if (b.maschera == 0) {
-            spesa += (b.base - j) / finestre_a_unita[livello];
+            paga(b.base);
             j = b.base;
         }
     }
     if (trovata)
         return esito::trovata;
-    // A turn too short for the windows of a review still tells something.
-    if (p.passate >= profondita::ogni / 4)
-        rivedi(r, j);
     return j > fino ? esito::finita : esito::spesa;
 }
 
@@ -440,7 +468,7 @@ inline esito col_filtro(ricerca& r, size_t& j, size_t fino, size_t budget, size_
 inline esito coi_salti(ricerca& r, size_t& j, size_t fino, size_t budget, size_t& spesa)
 {
     if (!r.pieni) {
-        riempi(*r.s, r.w.x, *r.dove);
+        riempi(*r.s, r.w.x, *r.dove, r.h);
         r.pieni = true;
     }
     while (spesa < budget && j <= fino) {
@@ -454,8 +482,9 @@ inline esito coi_salti(ricerca& r, size_t& j, size_t fino, size_t budget, size_t
         spesa += sonda_costa * sonde + salto_costa * corse;
         if (j > fino)
             return esito::finita;
-        if (spesa >= budget)
-            break;
+        // Only a window the skips stopped at is tested, after its probe.
+        if (spesa >= budget || j > fin)
+            continue;
         if (vaglia(r, j, spesa))
             return esito::trovata;
     }
@@ -465,146 +494,179 @@ inline esito coi_salti(ricerca& r, size_t& j, size_t fino, size_t budget, size_t
 // Two-Way alone from window j to fino, until it has spent budget.
 inline esito a_due_vie(ricerca& r, size_t& j, size_t fino, size_t budget, size_t& spesa)
 {
-    if (!r.w.fatto)
+    if (!r.w.fatto) {
         r.w = studia(r.w.x, r.w.m);
+        spesa += r.w.m;
+    }
     if (due_vie(r.t, j, fino, r.w, spesa, budget))
         return esito::trovata;
     return j > fino ? esito::finita : esito::spesa;
 }
 
-using modo = esito (*)(ricerca&, size_t&, size_t, size_t, size_t&);
-
-// The most bytes a way can move on a unit spent: the filter scanning two
-// bytes a window, the skips moving on past q bytes that the word lacks
-// every probe, or past a last byte that it lacks, Two-Way passing over
-// bytes with memchr.
-inline size_t resa_massima(const ricerca& r, size_t k)
+// The most bytes a way can move on for the units it spends, whatever the
+// text: a window scanned by the filter, or a window let through that a
+// step of Two-Way moves on by up to the word's length; q bytes that the
+// word lacks, or a probe of the skips moving on by up to its length; a byte
+// passed over by memchr, or a step of Two-Way.
+inline ritmo resa_massima(const ricerca& r, size_t k)
 {
+    const size_t m = r.w.m;
     switch (k) {
     case 0:
-        return finestre_a_unita[0];
+        return piu_veloce({finestre_a_unita, 1}, {m, passata_costa + fermata_costa});
     case 1:
-        return std::max(r.s->tutto / salto_costa, r.w.m / sonda_costa);
+        return piu_veloce({r.s->tutto, salto_costa}, {m, sonda_costa});
     default:
-        return memchr_a_unita;
+        return piu_veloce({memchr_a_unita, 1}, {m, passo_costa});
     }
 }
 
-// The ways' turns in a block: what each moved on and spent in its last
-// turn, before it has had one the most it could move on a unit; and which
-// leads.
-struct turni {
-    size_t avanti[3];
-    size_t spese[3];
-    size_t primo;
+// The most a piece can spend past its budget: the last window it tests,
+// a step of Two-Way over the word twice, or the study of the word.
+// What two ways' slow spending can differ by is twice a piece and this.
+inline size_t eccesso(size_t m)
+{
+    return passata_costa + fermata_costa + passo_costa + 2 * m;
+}
 
-    // Whether way a moved on faster than way b, by quarti quarters of b's
-    // pace.
-    bool batte(size_t a, size_t b, std::uint64_t quarti) const
-    {
-        using u64 = std::uint64_t;
-        return 4 * u64 {avanti[a]} * spese[b] > quarti * u64 {avanti[b]} * spese[a];
-    }
+// A block's rounds: which ways take part, and how many; what each has
+// spent on its slow pieces and the pace of its last piece; the fastest any
+// of them can go; the longest stretch that one of their steps moves on;
+// by how much a way's slow spending may pass the least for it to have a
+// piece, and past how much it is ahead.
+struct giri {
+    size_t blocco;
+    bool in_gara[3];
+    size_t quante;
+    size_t lenti[3];
+    ritmo ultimo[3];
+    ritmo massima;
+    size_t lungo;
+    size_t scarto;
+    size_t avanti;
 };
 
-// Whether way k sits out a round in which meglio has been the fastest so
-// far: where it is not there, where at its best it could not move on as
-// fast, or, for Two-Way while a long word is not studied, where meglio
-// moved on a byte a unit or more, which study would hardly pay for.
-inline bool fuori(const ricerca& r, const turni& g, size_t k, size_t meglio)
+// Whether way k may have a piece, which may turn out slow, while capo
+// leads: where what it spent on slow pieces is at most scarto over the
+// least that any way did; or, for the leader, where no other way is ahead
+// and it spent at most 5 - k times the least and scarto, k the ways. A way
+// that had a piece by the first rule is not ahead after it, so at most one
+// way ever is.
+inline bool puo(const giri& g, size_t k, size_t capo)
 {
-    const std::uint64_t spesa = g.spese[meglio];
-    return (k == 1 && r.s == nullptr) || resa_massima(r, k) * spesa <= g.avanti[meglio]
-        || (k == 2 && !r.w.fatto && r.w.m > corta && spesa <= g.avanti[meglio]);
+    if (!g.in_gara[k])
+        return false;
+    size_t minimo = SIZE_MAX;
+    for (size_t i = 0; i < 3; ++i)
+        if (g.in_gara[i])
+            minimo = std::min(minimo, g.lenti[i]);
+    if (g.lenti[k] <= minimo + g.scarto)
+        return true;
+    if (k != capo || g.lenti[k] > (5 - g.quante) * minimo + g.scarto)
+        return false;
+    for (size_t i = 0; i < 3; ++i)
+        if (i != k && g.in_gara[i] && g.lenti[i] > minimo + g.avanti)
+            return false;
+    return true;
 }
 
-// A turn of way k from window j, of up to budget units in pieces of
-// pezzo: how it ended. It stops early where a piece moved on less than a
-// quarter as fast as the way's last turn did, since the text has changed
-// under it: a way that took the lead on prose does not spend its whole
-// turn on a line of '=' that it crawls over. What it moved on and spent
-// goes to g.
-inline esito turno(
-    ricerca& r, size_t& j, size_t fino, turni& g, size_t k, size_t budget, size_t pezzo)
+using modo = esito (*)(ricerca&, size_t&, size_t, size_t, size_t&);
+
+// A piece of way k from window j of up to budget units: how it ended, and
+// in come how fast it went. It is fast where, but for a step's stretch at
+// either end, it moved on a quarter as fast as any way can: a way alone
+// there could not have spent less than a quarter of it.
+inline esito pezzo(
+    ricerca& r, size_t& j, size_t fino, giri& g, size_t k, size_t budget, andatura& come)
 {
-    const modo vie[3] = {col_filtro, coi_salti, a_due_vie};
-    const size_t livello = r.p.livello;
+    static constexpr modo vie[3] = {col_filtro, coi_salti, a_due_vie};
     const size_t da = j;
-    // The pace of its last turn, against which each piece is set.
-    const std::uint64_t prima_avanti = g.avanti[k];
-    const std::uint64_t prima_spese = g.spese[k];
     size_t spesa = 0;
-    esito e = esito::spesa;
-    for (bool crollo = false; e == esito::spesa && spesa < budget && !crollo;) {
-        const size_t prima = j;
-        const size_t gia = spesa;
-        e = vie[k](r, j, fino, gia + pezzo, spesa);
-        const std::uint64_t avanti = j - prima;
-        const std::uint64_t speso = std::max<size_t>(spesa - gia, 1);
-        crollo = 4 * avanti * prima_spese < speso * prima_avanti;
-    }
-    g.avanti[k] = j - da;
-    g.spese[k] = std::max<size_t>(spesa, 1);
-    // A filter that went deeper or back in its turn is taken to move on as
-    // fast as it can, until a turn tells otherwise.
-    if (k == 0 && r.p.livello != livello) {
-        g.avanti[k] = resa_massima(r, 0);
-        g.spese[k] = 1;
-    }
+    const esito e = vie[k](r, j, fino, budget, spesa);
+    const std::uint64_t avanti = j - da;
+    const std::uint64_t netto = avanti > 2 * g.lungo ? avanti - 2 * g.lungo : 0;
+    come = 4 * netto * g.massima.unita >= spesa * g.massima.byte ? andatura::veloce
+                                                                 : andatura::lenta;
+    if (come == andatura::lenta)
+        g.lenti[k] += spesa;
+    g.ultimo[k] = {avanti, std::max<size_t>(spesa, 1)};
+    if (r.chi != nullptr)
+        r.chi->pezzo(r.chi->dati, {g.blocco, k, da, j, spesa, come, resa_massima(r, k)});
     return e;
 }
 
-// One round of the ways' turns from window j to fino, the leader's of capo
-// units but in the block's first, the others' of altro: how the last turn
-// ended. The fastest of the round leads the next; a way takes the lead from
-// the leader only if it moved on a quarter faster, so that two ways about
-// as fast do not change places at every round.
-inline esito giro(ricerca& r, size_t& j, size_t fino, turni& g, bool primo_giro)
+// A taste of each way but salvo that may have one while capo leads, in
+// order, until one ends other than by its budget: how the last ended.
+inline esito assaggi(ricerca& r, size_t& j, size_t fino, giri& g, size_t salvo, size_t capo)
 {
-    constexpr size_t capo = 32768;
-    constexpr size_t altro = 1024;
-    // The leader, then the others from the cheapest on.
-    size_t ordine[3] = {g.primo, 0, 0};
-    for (size_t k = 0, n = 1; k < 3; ++k)
-        if (k != g.primo)
-            ordine[n++] = k;
-    size_t meglio = g.primo;
     esito e = esito::spesa;
-    for (size_t n = 0; n < 3 && e == esito::spesa; ++n) {
-        const size_t k = ordine[n];
-        if (n > 0 && fuori(r, g, k, meglio))
-            continue;
-        e = n == 0 && !primo_giro ? turno(r, j, fino, g, k, capo, 4 * altro)
-                                  : turno(r, j, fino, g, k, altro, altro);
-        if (g.batte(k, meglio, primo_giro || meglio != g.primo ? 4 : 5))
-            meglio = k;
+    andatura come = andatura::veloce;
+    for (size_t k = 0; k < 3 && e == esito::spesa; ++k)
+        if (k != salvo && puo(g, k, capo))
+            e = pezzo(r, j, fino, g, k, assaggio, come);
+    return e;
+}
+
+// The leader: of the ways that may have a piece as leaders, the one whose
+// last piece was fastest. The one that spent least on slow pieces always
+// may.
+inline size_t capo_di(const giri& g)
+{
+    size_t capo = 0;
+    for (size_t k = 0; k < 3; ++k)
+        if (g.in_gara[k] && (!g.in_gara[capo] || g.lenti[k] < g.lenti[capo]))
+            capo = k;
+    for (size_t k = 0; k < 3; ++k)
+        if (puo(g, k, k) && piu_lento(g.ultimo[capo], g.ultimo[k]))
+            capo = k;
+    return capo;
+}
+
+// The ways' turns over a block from window j to fino: a taste of each,
+// then by turns the fastest last piece leads, piece after piece while its
+// pieces are fast, and the others have a taste each after it. How the
+// last piece ended.
+inline esito a_turni(ricerca& r, size_t& j, size_t fino, giri& g)
+{
+    esito e = assaggi(r, j, fino, g, 3, 3);
+    while (e == esito::spesa) {
+        const size_t capo = capo_di(g);
+        andatura come = andatura::veloce;
+        for (size_t n = 0; n < pezzi_a_turno && e == esito::spesa && come == andatura::veloce
+             && puo(g, capo, capo);
+             ++n)
+            e = pezzo(r, j, fino, g, capo, pezzo_pieno, come);
+        if (e == esito::spesa)
+            e = assaggi(r, j, fino, g, capo, capo);
     }
-    g.primo = meglio;
     return e;
 }
 
 // The windows of the text in blocks of lungo, each searched the same way
-// whatever came before it, by rounds of the ways' turns, each going on
-// from where the one before stopped: in a block's first round every way has
-// a short turn, the cheapest first; then the one that moved on fastest
-// leads, with a long turn. The skips lead first for a word so long that
-// they pass over more than the filter scans for the same units, but for
-// the text's first block: there a word found at once does not wait for
-// their tables. The answer, or npos.
-inline size_t a_blocchi(ricerca& r, size_t lungo)
+// whatever came before it, by the ways in gara: the answer, or npos.
+inline size_t a_blocchi(ricerca& r, size_t lungo, const bool (&in_gara)[3])
 {
+    giri g {};
+    g.massima = {0, 1};
+    for (size_t k = 0; k < 3; ++k) {
+        g.in_gara[k] = in_gara[k];
+        if (in_gara[k])
+            g.massima = piu_veloce(g.massima, resa_massima(r, k));
+    }
+    g.lungo = std::max<size_t>(r.w.m, 64);
+    g.quante = static_cast<size_t>(in_gara[0]) + in_gara[1] + in_gara[2];
+    g.scarto = pezzo_pieno;
+    g.avanti = 2 * pezzo_pieno + eccesso(r.w.m);
     size_t j = 0;
     while (j <= r.ultima) {
         const size_t resto = lungo - j % lungo;
         const size_t fino = r.ultima - j < resto ? r.ultima : j + resto - 1;
-        r.p.livello = 0;
-        r.p.fermo = false;
-        turni g {{resa_massima(r, 0), r.s != nullptr ? resa_massima(r, 1) : 0, resa_massima(r, 2)},
-            {1, 1, 1}, r.s != nullptr && r.w.m >= 256 && j > 0 ? 1U : 0U};
-        esito e = giro(r, j, fino, g, true);
-        while (e == esito::spesa)
-            e = giro(r, j, fino, g, false);
-        if (e == esito::trovata)
+        g.blocco = j / lungo;
+        for (size_t k = 0; k < 3; ++k) {
+            g.lenti[k] = 0;
+            g.ultimo[k] = in_gara[k] ? resa_massima(r, k) : ritmo {0, 1};
+        }
+        if (a_turni(r, j, fino, g) == esito::trovata)
             return j;
     }
     return std::string_view::npos;
@@ -617,8 +679,8 @@ inline size_t a_blocchi(ricerca& r, size_t lungo)
 //
 // In front of Two-Way, two ways pass over many windows that cannot hold the
 // word: the filter, which passes over those whose bytes at a few offsets
-// differ from the word's (two of its rarest, then four, then eight where
-// too many windows pass), and for a word of 32 bytes or more the skips by
+// differ from the word's (two of its rarest, and where those agree four,
+// then eight), and for a word of 32 bytes or more the skips by
 // its runs of q bytes. A window that they do not pass over is compared
 // with the word: one of up to 255 bytes in full, a longer one plainly
 // while the word is not studied, which it is only once those comparisons
@@ -626,17 +688,37 @@ inline size_t a_blocchi(ricerca& r, size_t lungo)
 //
 // The text is searched in blocks of windows, each at least 1 MiB and a
 // multiple of the word's length, and each block the same way whatever
-// came before it (a_blocchi): the three ways take turns, the fastest of
-// the round before with a turn of capo units, the others one of altro
-// each. No text can steer that for long: take the way that would cost the
-// least over a block alone, C units. Each round it has a turn of at least
-// altro units, or else the round's fastest so far moved on faster than it
-// ever can, over a stretch that it would take at least as long for; the
-// stretches of its turns are apart, and together would cost it no more
-// than C. A round costs at most capo + 2 altro. So a block costs at most
-// (capo + 2 altro) / altro = 34 times C, the turns' restarts aside; and
-// where one way is the fastest all through it and leads, its own turns and
-// at most 2 altro / capo = 1/16 more for the others'.
+// came before it (a_blocchi). There the ways go by pieces (a_turni): a
+// taste of each; then, by turns, the way whose last piece was fastest
+// leads, piece after piece while they are fast, up to pezzi_a_turno, and
+// the others have a taste each. No way carries anything from one piece to
+// the next that its cost depends on: the filter's bytes are the word's,
+// the skips' tables too, and Two-Way starts each piece knowing nothing.
+//
+// The bound, in the units above, where k <= 3 ways take part. Let P be
+// the most bytes any of them moves on for a unit (resa_massima), L the
+// longest stretch one of their steps moves on, max(m, 64), and C what the
+// cheapest of them alone spends over the block. A piece that moved on a
+// bytes for s units is fast where 4 (a - 2 L) / P >= s: any way alone,
+// over the steps of its own that lie within that stretch, spends
+// (a - 2 L) / P or more, which is s / 4. The other pieces are slow. A way
+// has a piece only while what it spent on slow pieces is at most
+// pezzo_pieno over the least that any way did, or, for the leader, at
+// most 5 - k times the least and pezzo_pieno while no other way is ahead,
+// more than E = 2 pezzo_pieno + eccesso(m) over the least. A piece costs
+// at most pezzo_pieno + eccesso(m), so at most one way is ever ahead, by
+// at most 5 - k times the least and E. Take c, the cheapest way: its slow
+// pieces cost what it spends alone over their stretches, but for the
+// steps that cross their ends, and the stretches of all the pieces are
+// apart. So the fast pieces cost at most 4 times what c spends alone over
+// theirs; the slow ones, c's own, the one ahead's and the others', at
+// most 1 + (5 - k) + (k - 2) = 4 times c's and (k - 1) E. A block costs
+// at most 4 C + (k - 1) E, those steps aside. Where one way is the
+// fastest all through a block and fast, it leads after the tastes, and the
+// others have a taste each every pezzi_a_turno pieces of pezzo_pieno: a
+// block costs what that way alone does and, for the first tastes and after
+// each turn, (k - 1) (assaggio + eccesso(m)); for a word of up to 255
+// bytes over a block at the filter's best pace, under 4%.
 //
 // Linear all the same. A probe of the skips moves on at least a byte; a
 // scan tests each window at most once a filter, at most eight bytes each;
@@ -662,7 +744,8 @@ inline size_t a_blocchi(ricerca& r, size_t lungo)
 // read costs at most two bytes a byte moved on. Before the word is
 // studied, the plain comparisons read at most its length and a byte for
 // each byte moved on. The study, once, reads the word a few times.
-inline std::size_t cerca(std::string_view testo, std::string_view parola, via v = via::automatica)
+inline std::size_t cerca(
+    std::string_view testo, std::string_view parola, const cerca_dettagli::opzioni& o)
 {
     using namespace cerca_dettagli;
     constexpr size_t npos = std::string_view::npos;
@@ -673,6 +756,7 @@ inline std::size_t cerca(std::string_view testo, std::string_view parola, via v 
         return 0;
     if (m > n)
         return npos;
+    via v = o.v;
     // Asking the processor for its ways costs some microseconds a CPUID
     // under a hypervisor, more than a short text's whole search.
     if (v == via::automatica && n < breve)
@@ -695,24 +779,41 @@ inline std::size_t cerca(std::string_view testo, std::string_view parola, via v 
     // A word of up to four bytes is a filter of all its bytes: the first
     // window that passes it holds the word.
     if (m <= 4) {
-        const size_t j = scorri(v, t, 0, ultima, intera(x, m));
+        const filtro estremi {2, {0, m - 1}, {x[0], x[m - 1]}};
+        const size_t j = scorri(v, t, 0, ultima, intera(x, m, estremi));
         return j > ultima ? npos : j;
     }
     posti p;
     trova_posti(p, x, m);
-    ricerca r {t, ultima, v, da_studiare(x, m), {0, 0}, nullptr, &p, false, {}, {}};
-    r.p.f[0] = coppia(x, m, p);
-    // Only a long word's windows are tested by them before a comparison.
-    if (m > corta)
-        r.sparsi = approfondisci(
-            x, m, approfondisci(x, m, r.p.f[0], nullptr, nullptr, 0, 8), nullptr, nullptr, 0, 8);
+    filtro f = coppia(x, m, p);
+    f = m <= 8 ? intera(x, m, f) : approfondisci(x, m, approfondisci(x, m, f));
+    if (o.manca(parte::otto))
+        f.quanti = std::min<size_t>(f.quanti, 4);
+    if (o.manca(parte::quattro))
+        f.quanti = 2;
+    ricerca r {t, ultima, v, da_studiare(x, m), {0, 0}, nullptr, &p, false, f,
+        o.manca(parte::anticipo) ? 0 : in_anticipo,
+        o.manca(parte::horspool) ? horspool::no : horspool::si, o.chi};
     salti s;
-    if (m >= salti::minimo) {
+    if (m >= salti::minimo && !o.manca(parte::salti)) {
         misura(s, m, p);
         r.s = &s;
     }
+    // Two-Way alone takes part only for a word whose steps cost about a
+    // piece at most: a taste of it could spend more than a block's worth
+    // of the others' turns in one step.
+    bool in_gara[3]
+        = {!o.manca(parte::filtro), r.s != nullptr, !o.manca(parte::due_vie) && m <= pezzo_pieno};
+    // Two-Way alone, where every way is left out.
+    if (!in_gara[0] && !in_gara[1])
+        in_gara[2] = true;
     const size_t lungo = (blocco_minimo + m - 1) / m * m;
-    return a_blocchi(r, lungo);
+    return a_blocchi(r, lungo, in_gara);
+}
+
+inline std::size_t cerca(std::string_view testo, std::string_view parola, via v = via::automatica)
+{
+    return cerca(testo, parola, cerca_dettagli::opzioni {v});
 }
 
 #endif

@@ -96,9 +96,9 @@ struct filtro {
 
 // Of each byte of the word, its first and its last position, m for one
 // it lacks. One pass, eight bytes at a time; a run of one byte is read to
-// its end, 32 bytes a turn, and then costs one store, so that a long word of
-// few runs costs little more than reading it, and one of many no branch
-// that depends on its bytes.
+// its end, 64 bytes a turn where the build has SSE2, else 32, and then
+// costs one store, so that a long word of few runs costs little more than
+// reading it, and one of many no branch that depends on its bytes.
 struct posti {
     size_t primo[256];
     size_t ultimo[256];
@@ -204,40 +204,37 @@ inline filtro coppia(const unsigned char* x, size_t m, const posti& p)
 }
 
 // Every byte of a word of two to eight bytes, in two, four or eight
-// offsets, the first standing again where the word has fewer.
-inline filtro intera(const unsigned char* x, size_t m)
+// offsets: first the pair of f, which the scans test first, then the
+// others in order, the first standing again where the word has fewer.
+inline filtro intera(const unsigned char* x, size_t m, const filtro& f)
 {
-    filtro f {};
-    f.quanti = m <= 2 ? 2 : m <= 4 ? 4 : 8;
+    filtro r = f;
+    r.quanti = m <= 2 ? 2 : m <= 4 ? 4 : 8;
+    size_t n = 2;
+    for (size_t q = 0; q < m; ++q)
+        if (q != f.o[0] && q != f.o[1])
+            r.o[n++] = q;
+    for (; n < filtro::massimo; ++n)
+        r.o[n] = f.o[0];
     for (size_t q = 0; q < filtro::massimo; ++q)
-        f.o[q] = q < m ? q : 0;
-    for (size_t q = 0; q < filtro::massimo; ++q)
-        f.b[q] = x[f.o[q]];
-    return f;
+        r.b[q] = x[r.o[q]];
+    return r;
 }
 
 // f with twice its offsets, the new ones spread over the word, one from
-// each of its stretches side by side: of a stretch, the offset at which
-// most of the windows in visti, the last that f let through, differ from
-// the word, else one whose byte f does not test yet, else the rarest byte.
-// The text decides: in a line of '=' for a word framed in '=', the bytes
-// of its title; in near copies of the word, each with a byte changed, the
-// bytes that change. Without windows, the word alone. Of a long stretch
-// only some 32 bytes are looked at, so a long word costs no more than a
-// short one.
-inline filtro approfondisci(const unsigned char* x, size_t m, filtro f,
-    const unsigned char* t = nullptr, const size_t* visti = nullptr, size_t quanti_visti = 0,
-    size_t campioni = 32)
+// each of its stretches side by side: of a stretch, one whose byte f does
+// not test yet, else the rarest byte. The bytes are the word's alone, not
+// the text's, so that a scan costs the same on a stretch of text whatever
+// it met before. Of a long stretch only some campioni bytes are looked at,
+// so a long word costs no more than a short one.
+inline filtro approfondisci(const unsigned char* x, size_t m, filtro f, size_t campioni = 32)
 {
     const size_t nuovi = f.quanti;
-    // How good an offset is, the greater the better: the windows that lack
-    // its byte, whether f tests that byte yet, and its rarity.
+    // How good an offset is, the greater the better: whether f tests its
+    // byte yet, and its rarity.
     const auto pregio = [&](size_t p) {
-        size_t n = 0;
-        for (size_t v = 0; v < quanti_visti; ++v)
-            n += t[visti[v] + p] != x[p] ? 1 : 0;
         const bool nuovo = std::find(f.b, f.b + f.quanti, x[p]) == f.b + f.quanti;
-        return n << 16 | static_cast<size_t>(nuovo) << 8 | (255 - frequenza(x[p]));
+        return static_cast<size_t>(nuovo) << 8 | (255 - frequenza(x[p]));
     };
     for (size_t s = 0; s < nuovi; ++s) {
         const size_t da = s * m / nuovi;
@@ -273,13 +270,6 @@ inline bool regge(const unsigned char* t, size_t j, const filtro& f)
     return true;
 }
 
-inline size_t scorri_uno(const unsigned char* t, size_t j, size_t ultima, const filtro& f)
-{
-    while (j <= ultima && !regge(t, j, f))
-        ++j;
-    return j;
-}
-
 // A block of windows from base on, up to fine, as a scan gives it: bit i
 // set for window base + i where the filter's bytes agree. A scan from j
 // gives the first block from j on that has any, none passing between j
@@ -293,13 +283,21 @@ struct blocco {
 // The windows from j that are fewer than a block, one at a time, handed
 // to esamina as a scan below does; an empty block past ultima where none
 // passes or esamina goes on.
-template <class E>
-blocco coda(const unsigned char* t, size_t j, size_t ultima, const filtro& f, E& esamina)
+// Of the windows from j to before fine, at most 64, those that pass f, bit
+// k for window j + k.
+inline std::uint64_t a_una_a_una(const unsigned char* t, size_t j, size_t fine, const filtro& f)
 {
-    const size_t fine = ultima - j >= 63 ? j + 64 : ultima + 1;
     std::uint64_t m = 0;
     for (size_t k = j; k < fine; ++k)
         m |= static_cast<std::uint64_t>(regge(t, k, f) ? 1 : 0) << (k - j);
+    return m;
+}
+
+template <class E>
+blocco sciolte(const unsigned char* t, size_t j, size_t ultima, const filtro& f, E& esamina)
+{
+    const size_t fine = ultima - j >= 63 ? j + 64 : ultima + 1;
+    const std::uint64_t m = a_una_a_una(t, j, fine, f);
     const blocco b {j, fine, m};
     return m != 0 && esamina(b) ? b : blocco {fine, fine, 0};
 }
@@ -308,113 +306,185 @@ blocco coda(const unsigned char* t, size_t j, size_t ultima, const filtro& f, E&
 // and hand each block with windows that pass f to esamina, which says
 // whether to stop there: they give that block, or an empty one past ultima.
 // So the windows let through are tested in the scan's own loop.
+//
+// They test the filter's bytes by levels: its first two for every window;
+// where some window of a block agrees there, its next two, then its last
+// four, for all the block's windows at once. A level is read only where
+// the one before lets windows through, so no depth has to be chosen for
+// the text: where two bytes pass few windows the others are seldom read,
+// and where they pass many the deeper ones keep those windows from the
+// test one by one. piu grows by the pairs of bytes compared past the first
+// level, a window at a time. Each scan holds where each offset's bytes
+// start apart, so that its loop loads nothing but the text.
 
 // Eight windows at a time, a window to a byte lane of a 64-bit word: some
 // lane is zero where all the bytes agree, and those eight are then told
-// apart one by one. Each scan holds where each offset's bytes start apart,
-// so that its loop loads nothing but the text.
-template <size_t quanti, class E>
-blocco scandisci_otto(const unsigned char* t, size_t j, size_t ultima, const filtro& f, E& esamina)
+// apart one by one.
+template <size_t da, size_t a, size_t quanti>
+std::uint64_t diversi_otto(const unsigned char* const* in, size_t j, const std::uint64_t* b)
 {
+    std::uint64_t z = 0;
+    for (size_t q = da; q < a; ++q)
+        z |= otto_da(in[q] + j) ^ b[q];
+    return z;
+}
+
+template <size_t quanti, class E>
+blocco scandisci_otto(const unsigned char* t, size_t j, size_t ultima, const filtro& f,
+    size_t limite, size_t& piu, E& esamina)
+{
+    const size_t da_j = j;
+    const size_t da_piu = piu;
     constexpr std::uint64_t uni = 0x0101010101010101U;
     constexpr std::uint64_t alti = 0x8080808080808080U;
+    const auto zero = [](std::uint64_t z) { return ((z - uni) & ~z & alti) != 0; };
     std::uint64_t b[quanti];
-    const unsigned char* da[quanti];
+    const unsigned char* in[quanti];
     for (size_t q = 0; q < quanti; ++q) {
         b[q] = uni * f.b[q];
-        da[q] = t + f.o[q];
+        in[q] = t + f.o[q];
     }
     for (; j + 8 <= ultima + 1; j += 8) {
-        std::uint64_t z = 0;
-        for (size_t q = 0; q < quanti; ++q) {
-            z |= otto_da(da[q] + j) ^ b[q];
+        std::uint64_t z = diversi_otto<0, 2, quanti>(in, j, b);
+        if (!zero(z))
+            continue;
+        if constexpr (quanti > 2) {
+            if (j - da_j + piu - da_piu >= limite)
+                return blocco {j, j, 0};
+            z |= diversi_otto<2, 4, quanti>(in, j, b);
+            piu += 8;
         }
-        if (((z - uni) & ~z & alti) != 0) {
-            std::uint64_t m = 0;
-            for (size_t k = 0; k < 8; ++k)
-                m |= static_cast<std::uint64_t>(regge(t, j + k, f) ? 1 : 0) << k;
-            if (m != 0) {
-                const blocco bl {j, j + 8, m};
-                if (esamina(bl))
-                    return bl;
+        if constexpr (quanti > 4) {
+            if (zero(z)) {
+                z |= diversi_otto<4, 8, quanti>(in, j, b);
+                piu += 16;
             }
         }
+        if (!zero(z))
+            continue;
+        const std::uint64_t m = a_una_a_una(t, j, j + 8, f);
+        if (m != 0) {
+            const blocco bl {j, j + 8, m};
+            if (esamina(bl))
+                return bl;
+        }
     }
-    return j > ultima ? blocco {j, j, 0} : coda(t, j, ultima, f, esamina);
+    return j > ultima ? blocco {j, j, 0} : sciolte(t, j, ultima, f, esamina);
 }
 
 #ifdef CONTIENE_X86
 // Sixteen windows at a time, a window to a lane of an SSE2 register.
-template <size_t quanti, class E>
-CONTIENE_SSE2 blocco scandisci_sse2(
-    const unsigned char* t, size_t j, size_t ultima, const filtro& f, E& esamina)
+template <size_t da, size_t a>
+CONTIENE_SSE2 inline unsigned uguali_sse2(
+    const unsigned char* const* in, size_t j, const __m128i* b)
 {
+    __m128i e
+        = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in[da] + j)), b[da]);
+    for (size_t q = da + 1; q < a; ++q) {
+        const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in[q] + j));
+        e = _mm_and_si128(e, _mm_cmpeq_epi8(u, b[q]));
+    }
+    return static_cast<unsigned>(_mm_movemask_epi8(e));
+}
+
+template <size_t quanti, class E>
+CONTIENE_SSE2 blocco scandisci_sse2(const unsigned char* t, size_t j, size_t ultima,
+    const filtro& f, size_t limite, size_t& piu, E& esamina)
+{
+    const size_t da_j = j;
+    const size_t da_piu = piu;
     __m128i b[quanti];
-    const unsigned char* da[quanti];
+    const unsigned char* in[quanti];
     for (size_t q = 0; q < quanti; ++q) {
         b[q] = _mm_set1_epi8(static_cast<char>(f.b[q]));
-        da[q] = t + f.o[q];
+        in[q] = t + f.o[q];
     }
     for (; j + 16 <= ultima + 1; j += 16) {
-        __m128i e
-            = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(da[0] + j)), b[0]);
-        for (size_t q = 1; q < quanti; ++q) {
-            const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(da[q] + j));
-            e = _mm_and_si128(e, _mm_cmpeq_epi8(u, b[q]));
+        unsigned u = uguali_sse2<0, 2>(in, j, b);
+        if (u == 0)
+            continue;
+        if constexpr (quanti > 2) {
+            if (j - da_j + piu - da_piu >= limite)
+                return blocco {j, j, 0};
+            u &= uguali_sse2<2, 4>(in, j, b);
+            piu += 16;
         }
-        const auto uguali = static_cast<unsigned>(_mm_movemask_epi8(e));
-        if (uguali != 0) {
-            const blocco bl {j, j + 16, uguali};
+        if constexpr (quanti > 4) {
+            if (u != 0) {
+                u &= uguali_sse2<4, 8>(in, j, b);
+                piu += 32;
+            }
+        }
+        if (u != 0) {
+            const blocco bl {j, j + 16, u};
             if (esamina(bl))
                 return bl;
         }
     }
-    return j > ultima ? blocco {j, j, 0} : coda(t, j, ultima, f, esamina);
+    return j > ultima ? blocco {j, j, 0} : sciolte(t, j, ultima, f, esamina);
 }
 
-// Thirty-two windows at a time, a window to a lane of an AVX2 register,
-// two registers a turn so that the loop's own work is spread over more.
-template <size_t quanti>
-CONTIENE_AVX2 inline unsigned uguali_avx2(
-    const unsigned char* const* da, size_t j, const __m256i* b)
+// Sixty-four windows at a time, a window to a lane of one of two AVX2
+// registers, so that the loop's own work is spread over more.
+template <size_t da, size_t a>
+CONTIENE_AVX2 inline std::uint32_t meta_avx2(
+    const unsigned char* const* in, size_t j, const __m256i* b)
 {
-    __m256i e
-        = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(da[0] + j)), b[0]);
-    for (size_t q = 1; q < quanti; ++q) {
-        const __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(da[q] + j));
+    __m256i e = _mm256_cmpeq_epi8(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in[da] + j)), b[da]);
+    for (size_t q = da + 1; q < a; ++q) {
+        const __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in[q] + j));
         e = _mm256_and_si256(e, _mm256_cmpeq_epi8(u, b[q]));
     }
-    return static_cast<unsigned>(_mm256_movemask_epi8(e));
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(e));
 }
 
-// A text larger than the caches comes from memory slower than the loop
-// takes it: with a few loads a window the processor runs too few lines
-// ahead of it on its own, so it is asked for the line this far on, as far
-// as the text goes, to fine_testo.
-constexpr size_t in_anticipo = 8192;
+template <size_t da, size_t a>
+CONTIENE_AVX2 inline std::uint64_t uguali_avx2(
+    const unsigned char* const* in, size_t j, const __m256i* b)
+{
+    return meta_avx2<da, a>(in, j, b)
+        | static_cast<std::uint64_t>(meta_avx2<da, a>(in, j + 32, b)) << 32;
+}
 
 template <size_t quanti, class E>
-CONTIENE_AVX2 blocco scandisci_avx2(
-    const unsigned char* t, size_t j, size_t ultima, const filtro& f, size_t fine_testo, E& esamina)
+CONTIENE_AVX2 blocco scandisci_avx2(const unsigned char* t, size_t j, size_t ultima,
+    const filtro& f, size_t fine_testo, size_t anticipo, size_t limite, size_t& piu, E& esamina)
 {
+    const size_t da_j = j;
+    const size_t da_piu = piu;
     __m256i b[quanti];
-    const unsigned char* da[quanti];
+    const unsigned char* in[quanti];
     for (size_t q = 0; q < quanti; ++q) {
         b[q] = _mm256_broadcastb_epi8(_mm_cvtsi32_si128(f.b[q]));
-        da[q] = t + f.o[q];
+        in[q] = t + f.o[q];
     }
     for (; j + 64 <= ultima + 1; j += 64) {
-        _mm_prefetch(
-            reinterpret_cast<const char*>(t) + std::min(j + in_anticipo, fine_testo), _MM_HINT_T0);
-        const unsigned u = uguali_avx2<quanti>(da, j, b);
-        const unsigned v = uguali_avx2<quanti>(da, j + 32, b);
-        if ((u | v) != 0) {
-            const blocco bl {j, j + 64, u | static_cast<std::uint64_t>(v) << 32};
+        if (anticipo != 0)
+            _mm_prefetch(
+                reinterpret_cast<const char*>(t) + std::min(j + anticipo, fine_testo), _MM_HINT_T0);
+        std::uint64_t u = uguali_avx2<0, 2>(in, j, b);
+        if (u == 0)
+            continue;
+        if constexpr (quanti > 2) {
+            if (j - da_j + piu - da_piu >= limite)
+                return blocco {j, j, 0};
+            u &= uguali_avx2<2, 4>(in, j, b);
+            piu += 64;
+        }
+        if constexpr (quanti > 4) {
+            if (u != 0) {
+                u &= uguali_avx2<4, 8>(in, j, b);
+                piu += 128;
+            }
+        }
+        if (u != 0) {
+            const blocco bl {j, j + 64, u};
             if (esamina(bl))
                 return bl;
         }
     }
-    return j > ultima ? blocco {j, j, 0} : coda(t, j, ultima, f, esamina);
+    return j > ultima ? blocco {j, j, 0} : sciolte(t, j, ultima, f, esamina);
 }
 #endif
 
@@ -451,25 +521,6 @@ inline bool ha_avx2()
 }
 #endif
 
-// Whether this processor can take way v.
-inline bool ha(via v)
-{
-    switch (v) {
-#ifdef CONTIENE_X86
-    case via::sse2:
-        return ha_sse2();
-    case via::avx2:
-        return ha_avx2();
-#else
-    case via::sse2:
-    case via::avx2:
-        return false;
-#endif
-    default:
-        return true;
-    }
-}
-
 // The way that the processor does best.
 inline via via_migliore()
 {
@@ -487,12 +538,11 @@ inline via via_migliore()
 // windows after it cannot hold the word either; d is m - q + 1 for q bytes
 // that the word lacks. q-grams share a slot by a hash, which keeps the
 // shortest of their shifts, and so only skips less. Of a longer word only
-// the last coda bytes are looked at, as if the word were only those: the
+// its last fondo bytes are looked at, as if the word were only those: the
 // shifts are as safe, and making them costs no more than for a short word.
 struct salti {
     static constexpr size_t minimo = 32; // shorter words skip too little
-    static constexpr size_t massimo = 255; // compared in full where the skips stop
-    static constexpr size_t coda = 4096;
+    static constexpr size_t fondo = 4096;
     size_t m;
     size_t tutto; // the shift past q bytes that the word's end lacks
     unsigned q; // 2 to 8
@@ -555,16 +605,22 @@ inline unsigned lunghezza_q(unsigned lettere, size_t m)
 // tables wait for riempi until they are to run.
 inline void misura(salti& s, size_t m, const posti& p)
 {
-    const size_t k = std::min(m, salti::coda);
+    const size_t k = std::min(m, salti::fondo);
     s.m = m;
     s.q = lunghezza_q(lettere(p, m), k);
     s.tutto = k - s.q + 1;
 }
 
-inline void riempi(salti& s, const unsigned char* x, const posti& p)
+// Whether the skips shift by a window's last byte too.
+enum class horspool {
+    si,
+    no,
+};
+
+inline void riempi(salti& s, const unsigned char* x, const posti& p, horspool h = horspool::si)
 {
     const size_t m = s.m;
-    const size_t k = std::min(m, salti::coda);
+    const size_t k = std::min(m, salti::fondo);
     std::fill(s.di, s.di + 4096, static_cast<std::uint16_t>(s.tutto));
     size_t e = m - k + s.q;
     for (; e < 8 && e <= m; ++e)
@@ -572,13 +628,9 @@ inline void riempi(salti& s, const unsigned char* x, const posti& p)
     for (; e <= m; ++e)
         s.di[chiave_testo(x + e, s.q)] = static_cast<std::uint16_t>(m - e);
     for (size_t c = 0; c < 256; ++c)
-        s.finale[c] = c == x[m - 1] ? 0 : p.ultimo[c] == m ? m : m - 1 - p.ultimo[c];
-}
-
-inline void prepara(salti& s, const unsigned char* x, size_t m, const posti& p)
-{
-    misura(s, m, p);
-    riempi(s, x, p);
+        s.finale[c] = h == horspool::no || c == x[m - 1] ? 0
+            : p.ultimo[c] == m                           ? m
+                                                         : m - 1 - p.ultimo[c];
 }
 
 // From window j, skipping, the first window whose last q bytes hash as the
@@ -599,7 +651,7 @@ inline size_t scorri_salti(const unsigned char* t, size_t j, size_t ultima, cons
     const unsigned q = s.q;
     const size_t tutto = s.tutto;
     const auto ultimo = [&](size_t k) { return s.finale[t[k + s.m - 1]]; };
-    if (s.m > salti::coda) {
+    if (s.m > salti::fondo) {
         while (j <= ultima && sonde < budget) {
             ++sonde;
             const size_t d = std::max<size_t>(s.di[chiave_testo(fine + j, q)], ultimo(j));
@@ -644,35 +696,40 @@ inline size_t scorri_salti(const unsigned char* t, size_t j, size_t ultima, cons
 // The windows from j to ultima that pass f, tested the way v says, a block
 // at a time handed to esamina until it stops at one, which is given; else
 // an empty block past ultima. The text goes on to fine_testo, which a scan
-// may ask the processor for ahead of it.
+// may ask the processor for anticipo bytes ahead of it, or not at all
+// where that is 0; piu is as above. Where the windows scanned and the
+// pairs compared past the first level reach limite, the scan stops before
+// the next deeper level: the empty block then starts where it stopped.
 template <class E>
 blocco scandisci(via v, const unsigned char* t, size_t j, size_t ultima, const filtro& f,
-    size_t fine_testo, E&& esamina)
+    size_t fine_testo, size_t anticipo, size_t limite, size_t& piu, E&& esamina)
 {
     const size_t q = f.quanti;
     [[maybe_unused]] const size_t fine = std::max(fine_testo, ultima);
     switch (v) {
 #ifdef CONTIENE_X86
     case via::avx2:
-        return q == 2 ? scandisci_avx2<2>(t, j, ultima, f, fine, esamina)
-            : q == 4  ? scandisci_avx2<4>(t, j, ultima, f, fine, esamina)
-                      : scandisci_avx2<8>(t, j, ultima, f, fine, esamina);
+        return q == 2 ? scandisci_avx2<2>(t, j, ultima, f, fine, anticipo, limite, piu, esamina)
+            : q == 4  ? scandisci_avx2<4>(t, j, ultima, f, fine, anticipo, limite, piu, esamina)
+                      : scandisci_avx2<8>(t, j, ultima, f, fine, anticipo, limite, piu, esamina);
     case via::sse2:
-        return q == 2 ? scandisci_sse2<2>(t, j, ultima, f, esamina)
-            : q == 4  ? scandisci_sse2<4>(t, j, ultima, f, esamina)
-                      : scandisci_sse2<8>(t, j, ultima, f, esamina);
+        return q == 2 ? scandisci_sse2<2>(t, j, ultima, f, limite, piu, esamina)
+            : q == 4  ? scandisci_sse2<4>(t, j, ultima, f, limite, piu, esamina)
+                      : scandisci_sse2<8>(t, j, ultima, f, limite, piu, esamina);
 #endif
     default:
-        return q == 2 ? scandisci_otto<2>(t, j, ultima, f, esamina)
-            : q == 4  ? scandisci_otto<4>(t, j, ultima, f, esamina)
-                      : scandisci_otto<8>(t, j, ultima, f, esamina);
+        return q == 2 ? scandisci_otto<2>(t, j, ultima, f, limite, piu, esamina)
+            : q == 4  ? scandisci_otto<4>(t, j, ultima, f, limite, piu, esamina)
+                      : scandisci_otto<8>(t, j, ultima, f, limite, piu, esamina);
     }
 }
 
 // The first block from j on with windows that pass f.
 inline blocco blocca(via v, const unsigned char* t, size_t j, size_t ultima, const filtro& f)
 {
-    return scandisci(v, t, j, ultima, f, ultima, [](const blocco&) { return true; });
+    size_t piu = 0;
+    return scandisci(
+        v, t, j, ultima, f, ultima, 0, SIZE_MAX, piu, [](const blocco&) { return true; });
 }
 
 inline size_t primo_bit(std::uint64_t m)

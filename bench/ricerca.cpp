@@ -222,7 +222,8 @@ ingresso in_collisione(std::size_t n, std::mt19937_64& g)
     posti posti;
     trova_posti(posti, x, m);
     static salti s;
-    prepara(s, x, m, posti);
+    misura(s, m, posti);
+    riempi(s, x, posti);
     const unsigned q = s.q;
     // q-grams the word lacks whose slot moves the skips on by q to 2 q.
     std::vector<std::string> colpi;
@@ -528,19 +529,40 @@ double mediana(std::vector<double> v)
 }
 
 // The search's features that --senza turns off, each by its name, so that
-// the bench can time what each is worth: none yet.
+// the bench can time what each is worth: each way, the filter's second and
+// third levels, the skips' shift by a window's last byte, the prefetch.
+constexpr std::pair<const char*, cerca_dettagli::parte> parti[] = {
+    {"filter", cerca_dettagli::parte::filtro},
+    {"skips", cerca_dettagli::parte::salti},
+    {"two-way", cerca_dettagli::parte::due_vie},
+    {"four", cerca_dettagli::parte::quattro},
+    {"eight", cerca_dettagli::parte::otto},
+    {"horspool", cerca_dettagli::parte::horspool},
+    {"prefetch", cerca_dettagli::parte::anticipo},
+};
+
 const std::vector<std::string>& elenco_senza()
 {
-    static const std::vector<std::string> nomi;
+    static const std::vector<std::string> nomi = [] {
+        std::vector<std::string> r;
+        for (const auto& p : parti)
+            r.emplace_back(p.first);
+        return r;
+    }();
     return nomi;
 }
 
 using cercatore = std::function<std::size_t(std::string_view, std::string_view)>;
 
 // cerca by way v with the features named in spenti turned off.
-cercatore cerca_senza([[maybe_unused]] const std::vector<std::string>& spenti, via v)
+cercatore cerca_senza(const std::vector<std::string>& spenti, via v)
 {
-    return [v](std::string_view t, std::string_view p) { return cerca(t, p, v); };
+    cerca_dettagli::opzioni o;
+    o.v = v;
+    for (const auto& [nome, parte] : parti)
+        if (std::find(spenti.begin(), spenti.end(), nome) != spenti.end())
+            o.senza |= 1U << static_cast<unsigned>(parte);
+    return [o](std::string_view t, std::string_view p) { return cerca(t, p, o); };
 }
 
 std::vector<std::string> spenti_di(const std::vector<std::string>& nomi)

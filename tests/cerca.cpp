@@ -2,10 +2,11 @@
 // without one: every text and word up to a few bytes over small alphabets;
 // periodic and nearly periodic words in texts built from them; words of the
 // bytes 00, 7f, 80 and ff in the last windows of a text; texts long enough
-// for the filter to go deeper or back and the ways to take turns before the
-// word comes, and texts that end about a block's end; random words over
+// for the filter's levels and the ways' pieces, tastes and turns to come
+// before the word, and texts that end about a block's end; random words over
 // texts of pieces that steer the search, against a linear reference; and
 // each way of the filter's scan against the plainest.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,10 +25,22 @@
 
 #include "cerca.h"
 #include "mostra.h"
+#include "sequenza.h"
+#include "testi.h"
+#include "vie.h"
 
 namespace {
 
 long long confronti = 0;
+
+// The first window from j to ultima that passes f, one at a time.
+std::size_t scorri_uno(
+    const unsigned char* t, std::size_t j, std::size_t ultima, const cerca_dettagli::filtro& f)
+{
+    while (j <= ultima && !cerca_dettagli::regge(t, j, f))
+        ++j;
+    return j;
+}
 
 struct percorso {
     via v;
@@ -41,7 +54,7 @@ std::vector<percorso> percorsi()
     for (const percorso p :
         {percorso {via::nessuna, "no filter"}, percorso {via::otto, "eight at a time"},
             percorso {via::sse2, "SSE2"}, percorso {via::avx2, "AVX2"}}) {
-        if (cerca_dettagli::ha(p.v))
+        if (ha(p.v))
             r.push_back(p);
         else
             std::cout << "this processor has no " << p.nome << ": that way goes untested\n";
@@ -256,19 +269,6 @@ void periodici()
     }
 }
 
-// Bytes from a fixed sequence, so that every run tests the same inputs.
-class sequenza {
-public:
-    std::size_t sotto(std::size_t n)
-    {
-        stato = stato * 6364136223846793005U + 1442695040888963407U;
-        return static_cast<std::size_t>(stato >> 33U) % n;
-    }
-
-private:
-    std::uint64_t stato = 1;
-};
-
 // Words over bytes that a filter could mistake, in the last windows of a
 // text over the same bytes and past each filter's last full stride.
 void ultime_finestre()
@@ -329,8 +329,7 @@ bool blocco_giusto(const unsigned char* t, std::size_t j, std::size_t ultima,
 {
     using cerca_dettagli::regge;
     if (b.base < j || b.fine < b.base || b.fine - b.base > 64 || b.fine > ultima + 1)
-        return b.maschera == 0 && b.base > ultima
-            && cerca_dettagli::scorri_uno(t, j, ultima, f) > ultima;
+        return b.maschera == 0 && b.base > ultima && scorri_uno(t, j, ultima, f) > ultima;
     for (std::size_t k = j; k < b.base; ++k)
         if (regge(t, k, f))
             return false;
@@ -351,8 +350,9 @@ bool tutti_i_blocchi(via v, const unsigned char* t, std::size_t j, std::size_t u
     std::vector<bool> passa(ultima + 1, false);
     std::size_t dopo = j;
     bool in_ordine = true;
+    std::size_t piu = 0;
     const auto fine = cerca_dettagli::scandisci(
-        v, t, j, ultima, f, ultima, [&](const cerca_dettagli::blocco& b) {
+        v, t, j, ultima, f, ultima, 0, SIZE_MAX, piu, [&](const cerca_dettagli::blocco& b) {
             in_ordine = in_ordine && b.base >= dopo && b.fine > b.base && b.fine - b.base <= 64
                 && b.fine <= ultima + 1 && b.maschera != 0
                 && b.maschera >> (b.fine - b.base - 1) >> 1 == 0;
@@ -393,7 +393,7 @@ void scansioni()
         const auto* t = reinterpret_cast<const unsigned char*>(testo.data());
         const std::size_t ultima = n - m;
         for (std::size_t j = 0; j <= ultima; ++j) {
-            const std::size_t voluto = cerca_dettagli::scorri_uno(t, j, ultima, f);
+            const std::size_t voluto = scorri_uno(t, j, ultima, f);
             for (const percorso& p : tutti) {
                 if (p.v == via::nessuna)
                     continue;
@@ -443,8 +443,8 @@ void posti_delle_corse()
     }
 }
 
-// Random texts over two, four and 27 letters, long enough for the filter to
-// go deeper and deeper, and for the skips to step aside or go on, with
+// Random texts over two, four and 27 letters, long enough for the filter's
+// levels to be read, and for the skips to step aside or go on, with
 // words of every length about their limits, of the text's letters or of
 // five of them, found nowhere, once, or only at the end.
 void profondi()
@@ -479,9 +479,9 @@ void profondi()
 }
 
 // Texts whose last windows are where the search changes its way: the skips
-// stopping once a unit, the filter reviewing its windows let through every
-// sixteen and going deeper or back, the plain comparisons of a long word
-// reading too much and the word studied there, and the ways taking turns.
+// stopping once a unit, the filter letting every other window through,
+// the plain comparisons of a long word reading too much and the word
+// studied there, and the ways taking turns.
 // Each text ends in every way the word's last windows can, the bytes that
 // would complete the word standing after it.
 void cambi()
@@ -543,8 +543,8 @@ std::string copie_cambiate(const std::string& unita, std::size_t n, sequenza& s)
 
 // A text that opens otherwise than it goes on, then prose in which the
 // filter and the skips pay, the word found far into it, at its end, or
-// nowhere: a line of '=', passed over once the filter goes deeper, for a
-// word framed in '='; near copies of a word of two units, which keep the
+// nowhere: a line of '=', which the filter's first two bytes let through,
+// for a word framed in '='; near copies of a word of two units, which keep the
 // filter and the skips from paying.
 void ritorni()
 {
@@ -609,6 +609,83 @@ void ai_blocchi()
             ai_bordi(t, parola);
             ai_bordi(t.substr(0, n - m) + parola, parola);
         }
+    }
+}
+
+// Where the schedule's pieces end on a text without the word, by the
+// plainest scan and by the processor's best: the windows where one way
+// hands over to another, or a taste, a turn or a block ends.
+std::vector<std::size_t> fini_dei_pezzi(std::string_view testo, std::string_view parola)
+{
+    std::vector<std::size_t> r;
+    const cerca_dettagli::osservatore chi {[](void* d, const cerca_dettagli::pezzo_fatto& p) {
+                                               static_cast<std::vector<std::size_t>*>(d)->push_back(
+                                                   p.a);
+                                           },
+        &r};
+    for (const via v : {via::otto, via::automatica}) {
+        cerca_dettagli::opzioni o;
+        o.v = v;
+        o.chi = &chi;
+        cerca(testo, parola, o);
+    }
+    std::sort(r.begin(), r.end());
+    r.erase(std::unique(r.begin(), r.end()), r.end());
+    return r;
+}
+
+// The word planted about every place where a piece of the schedule ends,
+// a window before, at and after it, against unreadable pages: prose across
+// the first block's end, texts on which the ways hand over often, and
+// words for each set of ways (two of them, all three, the filter and the
+// skips alone past 4 KiB).
+void ai_pezzi()
+{
+    sequenza s(34);
+    const std::size_t n = (std::size_t {1} << 20) + (std::size_t {1} << 16);
+    const std::string lettere = "abcdefghijklmnopqrstuvwxyz";
+    struct caso {
+        std::string testo;
+        std::string parola;
+    };
+    std::vector<caso> casi;
+    casi.push_back({inglese(n, s), a_caso(lettere, 16, s)});
+    {
+        std::string t = a_caso("01", n / 4, s);
+        for (std::size_t k = t.find("00000100"); k != std::string::npos;
+             k = t.find("00000100", k + 1))
+            t[k + 7] = '#';
+        casi.push_back({t, "00000100"});
+    }
+    {
+        const std::string x = a_caso(lettere, 40, s);
+        std::string t;
+        while (t.size() < n / 4) {
+            t += inglese(3000, s);
+            for (int k = 0; k < 80; ++k)
+                t += x.substr(0, 39) + '#';
+        }
+        casi.push_back({t, x});
+    }
+    {
+        std::string t;
+        while (t.size() < n / 4)
+            t += a_caso("01", 4099, s) + inglese(4099, s);
+        casi.push_back({t, "people"});
+    }
+    casi.push_back({inglese(n / 4, s), a_caso(lettere, 300, s)});
+    casi.push_back({inglese(n / 4, s), a_caso(lettere, 5000, s)});
+    for (const caso& c : casi) {
+        const std::size_t m = c.parola.size();
+        ai_bordi(c.testo, c.parola);
+        for (const std::size_t e : fini_dei_pezzi(c.testo, c.parola))
+            for (const std::size_t d : {e - 1, e, e + 1}) {
+                if (e == 0 || d + m > c.testo.size())
+                    continue;
+                std::string t = c.testo;
+                t.replace(d, m, c.parola);
+                ai_bordi(t, c.parola);
+            }
     }
 }
 
@@ -834,6 +911,7 @@ int main(int argc, char** argv)
     cambi();
     ritorni();
     ai_blocchi();
+    ai_pezzi();
     dopo_i_salti();
     passi_lunghi();
     // More texts of pieces than the usual run's: cerca_test N.

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "cerca.h"
+#include "vie.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n)
     const copia testo(resto.substr(lunga));
     const std::size_t voluto = testo.v.find(parola.v);
     for (const via v : {via::nessuna, via::otto, via::sse2, via::avx2})
-        if (cerca_dettagli::ha(v) && cerca(testo.v, parola.v, v) != voluto)
+        if (ha(v) && cerca(testo.v, parola.v, v) != voluto)
             std::abort();
     return 0;
 }
