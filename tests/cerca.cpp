@@ -277,16 +277,10 @@ void ultime_finestre()
                                     "a",
         5);
     sequenza s;
-    const auto a_caso = [&](std::size_t n) {
-        std::string r;
-        for (std::size_t i = 0; i < n; ++i)
-            r += alfabeto[s.sotto(alfabeto.size())];
-        return r;
-    };
     for (std::size_t n = 1; n <= 80; ++n) {
         for (std::size_t m = 1; m <= n && m <= 24; ++m) {
-            const std::string parola = a_caso(m);
-            const std::string testo = a_caso(n);
+            const std::string parola = a_caso(alfabeto, m, s);
+            const std::string testo = a_caso(alfabeto, n, s);
             ai_bordi(testo, parola);
             for (std::size_t d = 0; d < 4 && d + m <= n; ++d) {
                 std::string t = testo;

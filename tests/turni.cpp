@@ -194,8 +194,8 @@ using ull = unsigned long long;
 // Block b of case c against its bounds, the schedule's units u and the
 // cheapest way's alone; false, and why, where it passes one. peggio and
 // oltre keep the worst ratio to that way and to the bound.
-bool nel_limite(const caso& c, std::size_t b, std::uint64_t u, std::uint64_t minimo,
-    double& peggio, double& oltre)
+bool nel_limite(const caso& c, std::size_t b, std::uint64_t u, std::uint64_t minimo, double& peggio,
+    double& oltre)
 {
     const std::size_t m = c.parola.size();
     const std::size_t k = m >= cerca_dettagli::salti::minimo ? 3 : 2;
