@@ -290,12 +290,14 @@ namespace dentro {
         return tra(p[i], 0x40, 0x7E) ? fatta(t, genere::tasto, i + 1) : trovata {};
     }
 
-    // OSC, DCS, APC, PM or SOS: up to BEL, ESC \ or the set's ST; an ESC that
-    // starts anything else ends it, and starts what follows. Its introducer
-    // alone is Esc and a letter once the wait is over. A string without its
-    // terminator waits for it, never past stringa_massima bytes nor past the
-    // wait: then it ends with what has come. One that the input ends is its
-    // bytes.
+    // OSC, DCS, APC, PM or SOS: up to BEL, ESC \ or the set's ST. An ESC that
+    // starts anything else ends it, and starts what follows; any other C0
+    // control, which no reply holds, makes it no string but its bytes, so
+    // that an Enter after an introducer in a paste is still an Enter. Its
+    // introducer alone is Esc and a letter once the wait is over. A string
+    // without its terminator waits for it, never past stringa_massima bytes
+    // nor past the wait: then it ends with what has come. One that the input
+    // ends is its bytes.
     inline trovata stringa(
         const unsigned char* p, std::size_t n, const trovata& t, const codice& cod, resto r)
     {
@@ -311,6 +313,8 @@ namespace dentro {
                     break;
                 return fatta(t, genere::muta, p[j + 1] == '\\' ? j + 2 : j);
             }
+            if (p[j] < 0x20)
+                return {};
             if (p[j] >= 0x80) {
                 const letto l = cod.leggi(p + j, n - j, false);
                 if (l.c == 0x9C)

@@ -188,6 +188,8 @@ const caso casi[] = {
         "d",
         {U'd'}},
     {"a string that an ESC ends", "\x1b]0;t\x1b[Dc", {csi, U'D', U'c'}},
+    {"a control in a string makes it its bytes", "\x1b]0;t\rx",
+        {esc, U']', U'0', U';', U't', U'\r', U'x'}},
     {"a string cut short by the end", "\x1b]0;t", {esc, U']', U'0', U';', U't'}},
     {"a string longer than its bound", "\x1b]" + std::string(tasto::stringa_massima, 'x') + "\x07",
         {U'x', U'x', 7}},
