@@ -26,6 +26,7 @@
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <sstream>
 #include <string>
@@ -777,11 +778,12 @@ double secondi_pavimento(std::string_view t)
     return s;
 }
 
-// Each search once a round for giri rounds, by turns, every other round the
-// other way round, after the floor: so no search runs right after itself,
-// as the last of a round and the first of the next would, with the text
-// and its own tables where it left them. A search whose answer differs from
-// the first's fails the run.
+// Each search once a round for giri rounds, by turns, after the floor, in
+// an order drawn afresh each round: a search ran up to a third slower right
+// after some others (after Two-Way's 37 ms on every window, whatever the
+// caches and the allocator held), and in a fixed order, or one reversed
+// every other round, that fell on the same columns every time. A search
+// whose answer differs from the first's fails the run.
 tempi tempi_riga(const std::string& nome, std::string_view t,
     const std::vector<ricerca_di>& ricerche, const std::vector<std::string>& nomi, int giri)
 {
@@ -799,10 +801,18 @@ tempi tempi_riga(const std::string& nome, std::string_view t,
         if (g >= 0)
             m.pavimento.push_back(f);
         std::vector<std::size_t> esiti(k, std::string_view::npos);
-        for (std::size_t i = 0; i < k; ++i) {
-            const std::size_t c = g % 2 == 0 ? i : k - 1 - i;
+        std::vector<std::size_t> ordine(k);
+        std::iota(ordine.begin(), ordine.end(), 0);
+        std::mt19937_64 caso(static_cast<std::uint64_t>(g + 1));
+        std::shuffle(ordine.begin(), ordine.end(), caso);
+        for (const std::size_t c : ordine) {
             if (!ricerche[c])
                 continue;
+            // One untimed pass first, so that each search finds the text
+            // in the caches as a pass over it leaves it, whatever ran
+            // before.
+            if (pavimento(t) != std::string_view::npos)
+                std::exit(2);
             const double s = secondi(ricerche[c], t, esiti[c]);
             if (g >= 0)
                 m.secondi[c].push_back(s);
