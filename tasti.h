@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "mappa.h"
 #include "riga.h"
 #include "utf8.h"
 
@@ -35,16 +36,8 @@ inline bool fuggito(char32_t c)
     return c >= fuga && c <= fuga + 0xFF;
 }
 
-// Keys of the program's own, which no set reads from a byte: a typed C1
-// control that begins no sequence is held as its bytes. An escape sequence of the table below
-// reaches the editor with C1's CSI or SS3 in place of its ESC and letter,
-// so that a lone ESC stays a key of its own in vi's insert mode; one that
-// nothing is bound to becomes ignoto, a bell; Ctrl-L pushes pulisci.
-constexpr char32_t csi = 0x9B;
-constexpr char32_t ss3 = 0x8F;
-constexpr char32_t ignoto = 0x80;
-constexpr char32_t pulisci = 0x81;
-
+// A C1 control: the program's own keys (mappa.h) are among them, so a
+// typed one that begins no sequence is held as its bytes.
 inline bool c1(char32_t c)
 {
     return c >= 0x80 && c <= 0x9F;
@@ -127,56 +120,6 @@ private:
 
     bool del_locale;
 };
-
-// The escape sequences that the program binds, as a terminal sends them:
-// xterm's and the VT220's, the keypad's forms among them, and rxvt's Ctrl
-// with an arrow. No history is kept, so Up and Down only ring the bell.
-struct chiave {
-    const char* sequenza;
-    const wchar_t* funzione;
-};
-
-inline constexpr chiave chiavi[] = {
-    {"\033[A", L"ed-unassigned"},
-    {"\033OA", L"ed-unassigned"},
-    {"\033[B", L"ed-unassigned"},
-    {"\033OB", L"ed-unassigned"},
-    {"\033[C", L"ed-next-char"},
-    {"\033OC", L"ed-next-char"},
-    {"\033[D", L"ed-prev-char"},
-    {"\033OD", L"ed-prev-char"},
-    {"\033[1;5C", L"em-next-word"},
-    {"\033[1;3C", L"em-next-word"},
-    {"\033Oc", L"em-next-word"},
-    {"\033[1;5D", L"ed-prev-word"},
-    {"\033[1;3D", L"ed-prev-word"},
-    {"\033Od", L"ed-prev-word"},
-    {"\033[H", L"contiene-inizio"},
-    {"\033OH", L"contiene-inizio"},
-    {"\033[1~", L"contiene-inizio"},
-    {"\033[7~", L"contiene-inizio"},
-    {"\033[F", L"contiene-fondo"},
-    {"\033OF", L"contiene-fondo"},
-    {"\033[4~", L"contiene-fondo"},
-    {"\033[8~", L"contiene-fondo"},
-    {"\033[3~", L"contiene-canc"},
-};
-
-inline bool nostra(std::string_view s)
-{
-    return std::any_of(
-        std::begin(chiavi), std::end(chiavi), [s](const chiave& k) { return s == k.sequenza; });
-}
-
-// The sequence as the editor is given it: CSI or SS3 for its ESC and
-// letter.
-inline std::u32string come_c1(std::string_view s)
-{
-    std::u32string r(1, s[1] == '[' ? csi : ss3);
-    for (std::size_t i = 2; i < s.size(); ++i)
-        r += static_cast<unsigned char>(s[i]);
-    return r;
-}
 
 // What the bytes at hand begin with, as the reader takes them.
 enum class genere {
@@ -457,17 +400,17 @@ struct segno {
     unsigned largo;
 };
 
-struct posto {
+struct punto {
     std::size_t riga = 0;
     std::size_t colonna = 0;
 };
 
 // Where the cursor is once [da, a) is drawn from p on a screen of colonne
 // columns, as libedit draws it: a tab to the next stop of 8, LF to the next
-// row, and every other character as segno says, a wide one that the row
+// row, and every other character as disegno says, a wide one that the row
 // cannot hold on the next row.
 template <class C, class S>
-posto disponi(const C* da, const C* a, std::size_t colonne, posto p, S segno_di)
+punto disponi(const C* da, const C* a, std::size_t colonne, punto p, S disegno)
 {
     const auto avanza = [&](std::size_t w) {
         p.colonna += w;
@@ -488,7 +431,7 @@ posto disponi(const C* da, const C* a, std::size_t colonne, posto p, S segno_di)
             ++p.riga;
             continue;
         }
-        const segno s = segno_di(*da);
+        const segno s = disegno(*da);
         for (unsigned i = 0; i < s.pezzi; ++i) {
             while (s.largo > 1 && p.colonna + s.largo > colonne && p.colonna != 0)
                 avanza(1);
@@ -569,8 +512,8 @@ public:
     int prendi(char32_t& c)
     {
         for (;;) {
-            if (dato < coda.size()) {
-                c = coda[dato++];
+            if (dato < uscita.size()) {
+                c = uscita[dato++];
                 return 1;
             }
             if (inizio < fine && prossimo())
@@ -606,7 +549,7 @@ public:
     // Whether prendi answers without a read.
     bool pronto()
     {
-        while (dato >= coda.size()) {
+        while (dato >= uscita.size()) {
             if (inizio == fine)
                 return finito;
             if (!prossimo())
@@ -618,7 +561,7 @@ public:
     // Whether bytes are held whose rest has not come: a sequence, a string
     // or a character cut short. A terminal sends each whole, so the wait
     // for the rest is bounded (attesa), and then ended by scaduto.
-    bool aspetta() const { return dato >= coda.size() && inizio < fine && !finito; }
+    bool aspetta() const { return dato >= uscita.size() && inizio < fine && !finito; }
 
     // The wait is over: what has come is taken as it is.
     void scaduto() { maturi = fine - inizio; }
@@ -634,7 +577,7 @@ private:
     // none; false when more bytes must come first.
     bool prossimo()
     {
-        coda.clear();
+        uscita.clear();
         dato = 0;
         const unsigned char* p = buf.data() + inizio;
         const std::size_t n = fine - inizio;
@@ -648,7 +591,7 @@ private:
             if (dopo_esc && n == 1 && (p[0] == '[' || p[0] == 'O') && r != resto::finito) {
                 if (r == resto::atteso)
                     return false;
-                coda = ignoto;
+                uscita = ignoto;
                 avanza(1, false);
                 return true;
             }
@@ -666,12 +609,12 @@ private:
             return false;
         come_sono = false;
         if (l.c == 0) {
-            coda = fuga;
+            uscita = fuga;
         } else if (c1(l.c)) {
             for (std::size_t i = 0; i < l.lungo; ++i)
-                coda += static_cast<char32_t>(fuga + p[i]);
+                uscita += static_cast<char32_t>(fuga + p[i]);
         } else {
-            coda = l.c;
+            uscita = l.c;
         }
         avanza(l.lungo, l.c == 0x1B && l.lungo == n && r == resto::atteso);
         return true;
@@ -684,7 +627,7 @@ private:
         if (t.g == genere::muta)
             return;
         if (t.g == genere::sospesa) {
-            coda = {0x1B, ignoto};
+            uscita = {0x1B, ignoto};
             return;
         }
         std::string s = "\x1b";
@@ -695,11 +638,11 @@ private:
         if (t.g == genere::alt)
             s.insert(0, 1, '\x1b');
         if (!a.empty() && nostra(a))
-            coda = come_c1(a);
+            uscita = come_c1(a);
         else if (altri != nullptr && altri->legata(s))
-            coda.assign(s.begin(), s.end());
+            uscita.assign(s.begin(), s.end());
         else
-            coda = ignoto;
+            uscita = ignoto;
     }
 
     void avanza(std::size_t k, bool esc_solo)
@@ -720,7 +663,7 @@ private:
     bool come_sono = false;
     std::size_t maturi = 0; // of the bytes held, those whose wait is over
     bool dopo_esc = false;
-    std::u32string coda;
+    std::u32string uscita;
     std::size_t dato = 0;
 };
 

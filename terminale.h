@@ -1,4 +1,5 @@
-// A terminal of a Unix host, when standard input and output are both one.
+// A Linux terminal (with glibc: fopencookie, ppoll, libedit.so.2), when
+// standard input and output are both one.
 //
 // In its canonical mode the terminal keeps no more than 4,095 bytes of a
 // line, and edits nothing but Backspace: the arrows' escape sequences would
@@ -17,24 +18,34 @@
 // also with a file or a pipe. Without it the terminal is read as before.
 //
 // The keys' decoding, the escape sequences, the word that Ctrl-W deletes and
-// the rows that a line fills are in tasti.h.
+// the rows that a line fills are in tasti.h; what each key does, and which
+// of libedit's functions a key may keep, in mappa.h; the terminal's mode and
+// the signals in segnali.h.
 #ifndef CONTIENE_TERMINALE_H
 #define CONTIENE_TERMINALE_H
 
 #include "tasti.h"
 
-#if defined(CONTIENE_EDITLINE) && !defined(_WIN32)
+#if defined(CONTIENE_EDITLINE)
+#include "ospite_linux.h"
+#include "segnali.h"
+
 #include <clocale>
-#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cwchar>
 #include <cwctype>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <histedit.h>
 #include <langinfo.h>
 #include <memory>
 #include <optional>
 #include <poll.h>
+#include <sys/auxv.h>
+#include <sys/stat.h>
 #include <termios.h>
+#include <unistd.h>
 
 namespace tasto {
 
@@ -76,124 +87,6 @@ struct libedit {
     }
 };
 
-// What the signal handlers need: they run while the terminal is in the
-// editor's mode, and a process stopped or ended there must leave the
-// terminal as it found it.
-struct stato_segnali {
-    termios prima {};
-    volatile std::sig_atomic_t ridisegna = 0;
-    volatile std::sig_atomic_t misura = 0;
-};
-
-inline stato_segnali segnali;
-
-// The signal's own action, taken at once.
-inline void predefinito(int s)
-{
-    struct sigaction a { };
-    a.sa_handler = SIG_DFL;
-    sigemptyset(&a.sa_mask);
-    sigaction(s, &a, nullptr);
-    sigset_t m;
-    sigemptyset(&m);
-    sigaddset(&m, s);
-    sigprocmask(SIG_UNBLOCK, &m, nullptr);
-    (void)raise(s);
-}
-
-// Ctrl-C and the like: the terminal as it was, then the signal's own end,
-// so that the shell sees the status it expects.
-inline void termina(int s)
-{
-    tcsetattr(0, TCSANOW, &segnali.prima);
-    predefinito(s);
-}
-
-// Ctrl-Z: the terminal as it was while stopped, the editor's mode again
-// after, and the line drawn anew.
-inline void sospendi(int s)
-{
-    const int e = errno;
-    termios ora {};
-    const bool letta = tcgetattr(0, &ora) == 0;
-    tcsetattr(0, TCSANOW, &segnali.prima);
-    struct sigaction a { };
-    sigaction(s, nullptr, &a);
-    predefinito(s);
-    sigaction(s, &a, nullptr);
-    if (letta)
-        tcsetattr(0, TCSANOW, &ora);
-    segnali.ridisegna = 1;
-    errno = e;
-}
-
-inline void ridimensiona(int /*s*/)
-{
-    segnali.misura = 1;
-}
-
-// The handlers, set for as long as the terminal is in the editor's mode,
-// and the old ones put back after; a signal that was ignored stays so. The
-// program's reads and writes go on after one; the wait for a key is
-// another matter (trattenuti).
-class gestori {
-public:
-    gestori()
-    {
-        for (std::size_t i = 0; i < n; ++i) {
-            struct sigaction a { };
-            a.sa_handler = quali[i].h;
-            a.sa_flags = SA_RESTART;
-            sigemptyset(&a.sa_mask);
-            sigaction(quali[i].s, nullptr, &vecchi[i]);
-            if (vecchi[i].sa_handler != SIG_IGN)
-                sigaction(quali[i].s, &a, nullptr);
-        }
-    }
-    gestori(const gestori&) = delete;
-    gestori& operator=(const gestori&) = delete;
-    gestori(gestori&&) = delete;
-    gestori& operator=(gestori&&) = delete;
-    ~gestori()
-    {
-        for (std::size_t i = 0; i < n; ++i)
-            sigaction(quali[i].s, &vecchi[i], nullptr);
-    }
-
-private:
-    struct coppia {
-        int s;
-        void (*h)(int);
-    };
-    static constexpr std::size_t n = 6;
-    static constexpr coppia quali[n] = {{SIGINT, termina}, {SIGQUIT, termina}, {SIGTERM, termina},
-        {SIGHUP, termina}, {SIGTSTP, sospendi}, {SIGWINCH, ridimensiona}};
-    struct sigaction vecchi[n] { };
-};
-
-// While a line is edited, the signals whose handlers ask for a redraw are
-// held back, and let through only while the editor waits for a key: one
-// that came while keys were handled is then seen before the wait, and one
-// that comes during it ends the wait.
-class trattenuti {
-public:
-    trattenuti()
-    {
-        sigset_t s;
-        sigemptyset(&s);
-        sigaddset(&s, SIGWINCH);
-        sigaddset(&s, SIGTSTP);
-        sigprocmask(SIG_BLOCK, &s, &prima);
-    }
-    trattenuti(const trattenuti&) = delete;
-    trattenuti& operator=(const trattenuti&) = delete;
-    trattenuti(trattenuti&&) = delete;
-    trattenuti& operator=(trattenuti&&) = delete;
-    ~trattenuti() { sigprocmask(SIG_SETMASK, &prima, nullptr); }
-
-    sigset_t prima {};
-};
-
 // How libedit draws c in the locale: ^X for a control character, \U+XXXX
 // for one that the locale cannot show.
 inline segno segno_di(wchar_t c)
@@ -224,10 +117,25 @@ inline std::string senza_ritardi(const char* s)
     return r;
 }
 
+// The user's file is read only where it is a regular file of up to this
+// size: libedit reads it a line at a time to its end, and /dev/zero has no
+// end, nor a line end.
+constexpr off_t editrc_massimo = off_t {1} << 20;
+
 // Standard input read a line at a time with libedit, once the library is
 // found; else as before.
 class linea final : public fonte, private legami {
 public:
+    // The editor's stages, in this order but for the two ends.
+    enum class fase {
+        nuova, // not tried yet
+        standard, // no editor: the terminal read in its own mode, as ever
+        avviata, // libedit set up; the lines typed before being taken
+        chiusa, // the input ended among the lines typed before
+        presa, // the terminal in the editor's mode, lines read with libedit
+        finita, // libedit read the end of the input
+    };
+
     linea() = default;
     linea(const linea&) = delete;
     linea& operator=(const linea&) = delete;
@@ -248,8 +156,7 @@ public:
             mostra();
         }
         // libedit set the terminal at its start, and the program since.
-        if (iniziata)
-            tcsetattr(0, TCSADRAIN, &segnali.prima);
+        lascia_terminale();
         sempre.reset();
         if (sonda != nullptr)
             (void)std::fclose(sonda);
@@ -264,24 +171,29 @@ public:
     // then the terminal in the editor's mode.
     void prepara()
     {
-        if (provata)
+        if (stadio != fase::nuova)
             return;
-        provata = true;
-        if (!lib.carica() || tcgetattr(0, &segnali.prima) != 0 || !avvia())
+        stadio = fase::standard;
+        if (!lib.carica() || tcgetattr(0, &segnali.prima) != 0)
             return;
+        prendi_terminale();
+        if (!avvia())
+            return;
+        stadio = fase::avviata;
         anticipa();
-        if (chiusa)
+        if (stadio == fase::chiusa)
             return;
         sempre.emplace();
         termios visto {};
         lib.wset(el, EL_PREP_TERM, 1);
         if (tcgetattr(0, &visto) != 0 || (visto.c_lflag & ICANON) != 0) {
-            tcsetattr(0, TCSADRAIN, &segnali.prima);
+            rimetti();
             sempre.reset();
+            stadio = fase::standard;
             return;
         }
         crudo = visto;
-        preso = true;
+        stadio = fase::presa;
         // From here the program holds the terminal: libedit would put it
         // back in its canonical mode after each line, and its tty calls now
         // fail on a file that is no terminal.
@@ -291,19 +203,24 @@ public:
 
     std::ptrdiff_t leggi(char* dove, std::size_t quanti) override
     {
-        if (!provata)
+        if (stadio == fase::nuova)
             prepara();
         if (dato == riga.size()) {
-            if (chiusa) {
+            switch (stadio) {
+            case fase::chiusa:
                 if (errore == 0)
                     return 0;
                 errno = errore;
                 return -1;
-            }
-            if (!preso)
+            case fase::finita:
+                return 0;
+            case fase::presa:
+                if (!prossima())
+                    return stadio == fase::finita ? 0 : -1;
+                break;
+            default:
                 return standard.leggi(dove, quanti);
-            if (!prossima())
-                return finita ? 0 : -1;
+            }
         }
         const std::size_t k = std::min(quanti, riga.size() - dato);
         std::memcpy(dove, riga.data() + dato, k);
@@ -313,6 +230,33 @@ public:
 
     bool console() override { return true; }
     long long rimanenti() override { return -1; }
+
+    // A binding as libedit has it: a key of a keymap ("" for emacs' or
+    // vi's insert mode, "-a" for vi's command mode), or a sequence, and
+    // its function, or a string in quotes.
+    struct legame {
+        const wchar_t* mappa;
+        std::u32string tasti;
+        std::wstring fa;
+    };
+
+    // Every binding now, of both keymaps, the sequences after the keys.
+    std::vector<legame> elenco()
+    {
+        std::vector<legame> r;
+        if (el == nullptr)
+            return r;
+        for (const wchar_t* m : {L"", L"-a"})
+            for (char32_t c = 1; c < 0x100; ++c) {
+                const std::u32string k(1, c);
+                const std::wstring f(funzione(chiedi(m, da_legare(k).c_str())));
+                if (!f.empty())
+                    r.push_back({m, k, f});
+            }
+        for (voce& v : sequenze_legate(chiedi(L"", nullptr)))
+            r.push_back({L"", std::move(v.tasti), std::move(v.valore)});
+        return r;
+    }
 
 private:
     // libedit set up with the program's keys; false where it cannot be.
@@ -333,13 +277,12 @@ private:
         // as a dumb one; the prompt is the program's own line before.
         muto = std::fopen("/dev/null", "w");
         video = fopencookie(this, "w", {nullptr, &trattieni, nullptr, nullptr});
-        sonda = fopencookie(this, "w", {nullptr, &sentito, nullptr, nullptr});
+        sonda = fopencookie(this, "w", {nullptr, &ascolta, nullptr, nullptr});
         if (muto == nullptr || video == nullptr || sonda == nullptr)
             return false;
         el = lib.init("contiene", stdin, stdout, muto);
         if (el == nullptr)
             return false;
-        iniziata = true;
         // Set after the start, which asks the output to be a terminal.
         lib.wset(el, EL_SETFP, 1, video);
         lib.wset(el, EL_PROMPT, &invito);
@@ -347,61 +290,161 @@ private:
         lib.wset(el, EL_GETCFN, &tasto_letto);
         lib.wset(el, EL_EDITOR, L"emacs");
         lib.wset(el, EL_SIGNAL, 0);
-        lib.wset(el, EL_ADDFN, L"contiene-fine", L"end of input on an empty line", &fine_o_canc);
-        lib.wset(
-            el, EL_ADDFN, L"contiene-parola", L"delete the word before the cursor", &canc_parola);
-        lib.wset(
-            el, EL_ADDFN, L"contiene-canc", L"delete the character under the cursor", &canc_avanti);
-        lib.wset(el, EL_ADDFN, L"contiene-inizio", L"go to the start of the line", &inizio);
-        lib.wset(el, EL_ADDFN, L"contiene-fondo", L"go to the end of the line", &fondo);
-        lib.wset(el, EL_ADDFN, L"contiene-letterale", L"put in the next key as it is", &letterale);
-        lib.wset(el, EL_ADDFN, L"contiene-pulisci", L"clear the screen, draw the question again",
-            &pulisci_schermo);
-        lib.source(el, nullptr);
+        static constexpr unsigned char (*codice_di[])(EditLine*, int) = {&fine_o_canc, &canc_parola,
+            &canc_avanti, &inizio, &fondo, &letterale, &pulisci_schermo};
+        static_assert(std::size(codice_di) == std::size(proprie));
+        for (std::size_t i = 0; i < std::size(proprie); ++i) {
+            const std::string_view d = proprie[i].fa;
+            const std::wstring detto(d.begin(), d.end());
+            lib.wset(el, EL_ADDFN, proprie[i].nome, detto.c_str(), codice_di[i]);
+        }
+        leggi_editrc();
+        if (!vaglia()) {
+            // A binding that the program could not read back: libedit's
+            // own keys of the keymap that the file chose, passed again.
+            const wchar_t* argv[] = {L"bind", vi() ? L"-v" : L"-e", nullptr};
+            lib.wparse(el, 2, argv);
+            (void)vaglia();
+        }
         lega();
         return true;
     }
 
+    // The user's ~/.editrc, or the file that EDITRC names, as libedit
+    // finds it, but only a regular file of a sane size (editrc_massimo),
+    // opened once and read through its descriptor so that no other file
+    // takes its place. Its output goes nowhere: the screen is the
+    // program's. "edit off" there would let the keys' bytes, escape
+    // sequences among them, into the text: the editor stays on.
+    void leggi_editrc()
+    {
+        if (getauxval(AT_SECURE) != 0)
+            return;
+        std::string nome;
+        if (const char* e = std::getenv("EDITRC"); e != nullptr)
+            nome = e;
+        else if (const char* h = std::getenv("HOME"); h != nullptr)
+            nome = std::string(h) + "/.editrc";
+        else
+            return;
+        const int fd = ::open(nome.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        struct stat s { };
+        if (fstat(fd, &s) == 0 && S_ISREG(s.st_mode) && s.st_size <= editrc_massimo) {
+            const std::string via = "/proc/self/fd/" + std::to_string(fd);
+            lib.wset(el, EL_SETFP, 1, muto);
+            lib.source(el, via.c_str());
+            lib.wset(el, EL_SETFP, 1, video);
+        }
+        ::close(fd);
+        int acceso = 1;
+        if (lib.wget(el, EL_EDITMODE, &acceso) == 0 && acceso == 0)
+            lib.wset(el, EL_EDITMODE, 1);
+    }
+
+    bool vi() const
+    {
+        const wchar_t* e = nullptr;
+        return lib.wget(el, EL_EDITOR, &e) == 0 && e != nullptr && std::wcscmp(e, L"vi") == 0;
+    }
+
+    // Every binding, of both keymaps, the user's and libedit's own: a key
+    // keeps only what mappa.h lets it; vagliata says what it does instead.
+    // False when a sequence, read back from libedit's list, still keeps
+    // what it may not: the list writes a '^' typed in a sequence as it
+    // writes a control key.
+    bool vaglia()
+    {
+        for (const auto& [nome, f] : frecce_legate(chiedi(L"", nullptr))) {
+            const std::wstring_view v = vagliata(f);
+            if (v != f)
+                lib.wset(el, EL_BIND, L"-k", nome.c_str(), std::wstring(v).c_str(), nullptr);
+        }
+        for (const legame& l : elenco()) {
+            const std::wstring_view v = vagliata(l.fa);
+            if (v == l.fa)
+                continue;
+            if (l.tasti.size() == 1)
+                lega(l.mappa, da_legare(l.tasti), v);
+            else
+                lega(guida(l.tasti.front()), da_legare(l.tasti), v);
+        }
+        const std::vector<legame> dopo = elenco();
+        return std::all_of(
+            dopo.begin(), dopo.end(), [](const legame& l) { return vagliata(l.fa) == l.fa; });
+    }
+
+    // The keymap whose key c begins sequences: binding one in the other
+    // would make c begin them there too, and vi's ESC wait for a key.
+    const wchar_t* guida(char32_t c)
+    {
+        const std::wstring k = da_legare(std::u32string(1, c));
+        return funzione(chiedi(L"", k.c_str())) == L"ed-sequence-lead-in" ? L"" : L"-a";
+    }
+
+    void lega(const wchar_t* mappa, const std::wstring& k, std::wstring_view f)
+    {
+        const std::wstring g(f);
+        if (*mappa == L'\0')
+            lib.wset(el, EL_BIND, k.c_str(), g.c_str(), nullptr);
+        else
+            lib.wset(el, EL_BIND, mappa, k.c_str(), g.c_str(), nullptr);
+    }
+
     // The program's keys, after the user's file, so that it cannot undo
-    // them, in the keymap that the file chose: emacs' or vi's insert mode,
-    // and vi's command mode for those that move.
+    // them, in the keymap that the file chose: emacs', or vi's insert and
+    // command modes.
     void lega()
     {
-        static const wchar_t ignoto_s[] = {static_cast<wchar_t>(ignoto), 0};
-        static const wchar_t pulisci_s[] = {static_cast<wchar_t>(pulisci), 0};
-        static const wchar_t* const tasti_propri[][2] = {
-            {L"^D", L"contiene-fine"},
-            {L"^W", L"contiene-parola"},
-            {L"^U", L"vi-kill-line-prev"},
-            {L"^I", L"ed-insert"},
-            {L"^V", L"contiene-letterale"},
-            {L"^L", L"contiene-pulisci"},
-            {L"^P", L"ed-unassigned"},
-            {L"^N", L"ed-unassigned"},
-            {ignoto_s, L"ed-unassigned"},
-            {pulisci_s, L"ed-clear-screen"},
-        };
-        static const wchar_t* const comandi_propri[][2] = {
-            {L"^L", L"contiene-pulisci"},
-            {L"j", L"ed-unassigned"},
-            {L"k", L"ed-unassigned"},
-            {L"+", L"ed-unassigned"},
-            {L"-", L"ed-unassigned"},
-            {L"^N", L"ed-unassigned"},
-            {L"^P", L"ed-unassigned"},
-            {ignoto_s, L"ed-unassigned"},
-            {pulisci_s, L"ed-clear-screen"},
-        };
-        for (const auto& t : tasti_propri)
-            lib.wset(el, EL_BIND, t[0], t[1], nullptr);
-        for (const auto& t : comandi_propri)
-            lib.wset(el, EL_BIND, L"-a", t[0], t[1], nullptr);
+        const bool v = vi();
         for (const chiave& k : chiavi) {
-            const std::u32string s = come_c1(k.sequenza);
-            const std::wstring w(s.begin(), s.end());
-            lib.wset(el, EL_BIND, w.c_str(), k.funzione, nullptr);
-            lib.wset(el, EL_BIND, L"-a", w.c_str(), k.funzione, nullptr);
+            const std::wstring w = da_legare(ricevuto(k.tasto));
+            const wchar_t* f = v ? k.vi : k.emacs;
+            if (f != nullptr)
+                lib.wset(el, EL_BIND, w.c_str(), f, nullptr);
+            if (v && k.comando != nullptr)
+                lib.wset(el, EL_BIND, L"-a", w.c_str(), k.comando, nullptr);
         }
+    }
+
+    // What libedit writes on its output for "bind [mappa] [k]": the list
+    // of all bindings without k.
+    std::wstring chiedi(const wchar_t* mappa, const wchar_t* k)
+    {
+        const wchar_t* argv[4] = {L"bind", nullptr, nullptr, nullptr};
+        int n = 1;
+        if (*mappa != L'\0')
+            argv[n++] = mappa;
+        if (k != nullptr)
+            argv[n++] = k;
+        sentito.clear();
+        (void)std::fflush(video);
+        lib.wset(el, EL_SETFP, 1, sonda);
+        lib.wparse(el, n, argv);
+        (void)std::fflush(sonda);
+        lib.wset(el, EL_SETFP, 1, video);
+        return larghi(sentito);
+    }
+
+    // Bytes of the locale's set as libedit wrote them, read back.
+    static std::wstring larghi(std::string_view b)
+    {
+        std::wstring w;
+        std::mbstate_t st {};
+        while (!b.empty()) {
+            wchar_t c = 0;
+            const std::size_t k = std::mbrtowc(&c, b.data(), b.size(), &st);
+            if (k == 0 || k > b.size()) {
+                st = {};
+                w += static_cast<wchar_t>(fuga + static_cast<unsigned char>(b.front()));
+                b.remove_prefix(1);
+                continue;
+            }
+            w += c;
+            b.remove_prefix(k);
+        }
+        return w;
     }
 
     // What was typed before the program took the terminal: the lines
@@ -421,7 +464,7 @@ private:
             if (k < 0 && errno == EINTR)
                 continue;
             if (k <= 0) {
-                chiusa = true;
+                stadio = fase::chiusa;
                 errore = k < 0 ? errno : 0;
                 return;
             }
@@ -432,9 +475,7 @@ private:
     // The next line and its LF into riga; false at the end or on error.
     bool prossima()
     {
-        if (finita)
-            return false;
-        intera = false;
+        schema = disegno::sotto_domanda;
         segnali.ridisegna = 0;
         if (segnali.misura != 0) {
             segnali.misura = 0;
@@ -452,8 +493,9 @@ private:
         riga.clear();
         dato = 0;
         if (w == nullptr || n <= 0) {
-            finita = n == 0;
-            if (!finita)
+            if (n == 0)
+                stadio = fase::finita;
+            else
                 errno = EIO;
             return false;
         }
@@ -493,7 +535,7 @@ private:
     {
         if (domanda_w.empty())
             return 0;
-        const posto p
+        const punto p
             = disponi(domanda_w.data(), domanda_w.data() + domanda_w.size(), c, {}, segno_di);
         return p.riga + (p.colonna != 0 ? 1 : 0);
     }
@@ -521,7 +563,7 @@ private:
             s += senza_ritardi(cd);
         }
         scrivi(s);
-        intera = true;
+        schema = disegno::da_capo;
         lib.wset(e, EL_REFRESH);
     }
 
@@ -531,13 +573,13 @@ private:
     static wchar_t* invito(EditLine* e)
     {
         linea& l = di(e);
-        if (!l.intera) {
+        if (l.schema == disegno::sotto_domanda) {
             static wchar_t vuoto[] = L"";
             return vuoto;
         }
         l.invito_w = l.domanda_w;
         const std::size_t c = l.colonne;
-        const posto p
+        const punto p
             = disponi(l.domanda_w.data(), l.domanda_w.data() + l.domanda_w.size(), c, {}, segno_di);
         if (p.colonna != 0)
             l.invito_w.append(c - p.colonna, L' ');
@@ -572,10 +614,14 @@ private:
         return static_cast<ssize_t>(n);
     }
 
-    // What libedit says on its error stream while it is asked of a binding.
-    static ssize_t sentito(void* c, const char* /*da*/, std::size_t n)
+    // What libedit says while it is asked of its bindings.
+    static ssize_t ascolta(void* c, const char* da, std::size_t n)
     {
-        static_cast<linea*>(c)->udito = true;
+        try {
+            static_cast<linea*>(c)->sentito.append(da, n);
+        } catch (const std::bad_alloc&) {
+            return 0;
+        }
         return static_cast<ssize_t>(n);
     }
 
@@ -587,13 +633,11 @@ private:
         for (const auto& v : viste)
             if (v.first == s)
                 return v.second;
-        std::wstring w;
-        for (const char c : s) {
-            if (c == '\\' || c == '^')
-                w += L'\\';
-            w += static_cast<wchar_t>(static_cast<unsigned char>(c));
-        }
-        udito = false;
+        std::u32string k;
+        for (const char c : s)
+            k += static_cast<unsigned char>(c);
+        const std::wstring w = da_legare(k);
+        sentito.clear();
         (void)std::fflush(video);
         lib.wset(el, EL_SETFP, 1, muto);
         lib.wset(el, EL_SETFP, 2, sonda);
@@ -602,7 +646,7 @@ private:
         (void)std::fflush(sonda);
         lib.wset(el, EL_SETFP, 2, muto);
         lib.wset(el, EL_SETFP, 1, video);
-        const bool si = !udito;
+        const bool si = sentito.empty();
         viste.emplace_back(std::string(s), si);
         return si;
     }
@@ -687,7 +731,7 @@ private:
         if (segnali.ridisegna != 0) {
             segnali.ridisegna = 0;
             leggi_domanda();
-            intera = true;
+            schema = disegno::da_capo;
             scrivi("\r");
             lib.wset(e, EL_REFRESH);
         }
@@ -772,7 +816,9 @@ private:
         tcsetattr(0, TCSADRAIN, &l.crudo);
         if (r != 1)
             return CC_EOF;
-        if (lib.winsertstr(e, k) != 0)
+        // A line holds no line feed: the text would end there, and what
+        // follows it answer the next question.
+        if (k[0] == L'\n' || lib.winsertstr(e, k) != 0)
             return CC_ERROR;
         return CC_REFRESH;
     }
@@ -783,11 +829,16 @@ private:
     {
         linea& l = di(e);
         l.leggi_domanda();
-        l.intera = true;
+        l.schema = disegno::da_capo;
         static const wchar_t p[] = {static_cast<wchar_t>(pulisci), 0};
         lib.wpush(e, p);
         return CC_NORM;
     }
+
+    // How the prompt is drawn: nothing while the question stands above
+    // the line as the program wrote it, the question itself once the
+    // screen is drawn anew.
+    enum class disegno { sotto_domanda, da_capo };
 
     inline static libedit lib {};
     ingresso_standard standard;
@@ -804,18 +855,14 @@ private:
     std::wstring domanda_w;
     std::wstring invito_w;
     std::vector<std::pair<std::string, bool>> viste;
+    std::string sentito;
     std::string schermo;
     std::string riga;
     std::size_t dato = 0;
     std::size_t colonne = 80;
     int errore = 0;
-    bool provata = false;
-    bool iniziata = false;
-    bool preso = false;
-    bool chiusa = false;
-    bool finita = false;
-    bool intera = false;
-    bool udito = false;
+    fase stadio = fase::nuova;
+    disegno schema = disegno::sotto_domanda;
 };
 
 } // namespace tasto

@@ -1,9 +1,13 @@
 # The line editor at a terminal: libedit, loaded by the program only when
 # standard input and output are both a terminal, so only its header is used
-# here. The .deb must name it, since no link to it shows the package tools,
+# here. Its layer needs Linux and glibc (fopencookie, ppoll, libedit.so.2). The .deb must name it, since no link to it shows the package tools,
 # and recommends it rather than depends on it: without it the program runs,
 # and reads a terminal as it always has.
-if(UNIX AND NOT CMAKE_CROSSCOMPILING)
+include(CheckCXXSymbolExists)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
+    check_cxx_symbol_exists(__GLIBC__ features.h CONTIENE_GLIBC)
+endif()
+if(CONTIENE_GLIBC)
     find_package(PkgConfig QUIET)
     if(PKG_CONFIG_FOUND)
         pkg_check_modules(LIBEDIT QUIET IMPORTED_TARGET libedit)
@@ -21,6 +25,8 @@ elseif(UNIX)
     # Which of the two is missing, so that the fix is plain.
     if(CMAKE_CROSSCOMPILING)
         set(perche "a cross build")
+    elseif(NOT CONTIENE_GLIBC)
+        set(perche "not Linux with glibc")
     elseif(NOT PKG_CONFIG_FOUND)
         set(perche "pkg-config not found")
     else()

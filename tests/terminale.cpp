@@ -2,13 +2,16 @@
 // reads in every way and interrupted, gives the same keys, escape sequences
 // among them, and the keys give back the bytes typed, whatever they are, in
 // UTF-8 and by the locale's set alike; the word that Ctrl-W deletes, the
-// rows that a line fills, and the question that a redraw shows again.
+// rows that a line fills, and the question that a redraw shows again;
+// libedit's lists of its bindings read back, and what each key may keep.
 #include <cerrno>
 #include <climits>
 #include <clocale>
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -461,7 +464,7 @@ void righe()
     };
     for (const prova& p : prove) {
         const std::u32string_view s(p.riga);
-        const tasto::posto q = tasto::disponi(s.data(), s.data() + s.size(), p.colonne, {}, segno);
+        const tasto::punto q = tasto::disponi(s.data(), s.data() + s.size(), p.colonne, {}, segno);
         if (q.riga != p.r || q.colonna != p.c) {
             std::string nome = mostra(byte(std::u32string(s)));
             nome += " on " + std::to_string(p.colonne) + " columns";
@@ -527,10 +530,168 @@ void parole()
     }
 }
 
+std::string stretta(std::wstring_view w)
+{
+    std::string r;
+    for (const wchar_t c : w)
+        r += c < 0x80 ? static_cast<char>(c) : '?';
+    return r;
+}
+
+std::string stretta(std::u32string_view w)
+{
+    std::string r;
+    for (const char32_t c : w)
+        r += static_cast<char>(c < 0x100 ? c : '?');
+    return mostra(r);
+}
+
+// libedit's list of its bindings, read back: the keys as it writes them, a
+// quote among them, no padding after a long one, and a string bound.
+void liste()
+{
+    struct prova {
+        const wchar_t* riga;
+        std::u32string tasti; // empty: no binding on the line
+        const wchar_t* valore;
+    };
+    const prova prove[] = {
+        {L"\"^[x\"           ->  ed-command", U"\x1bx", L"ed-command"},
+        {L"\"^X\"\"          ->  ed-insert", U"\x18\"", L"ed-insert"},
+        {L"\"^X^?\"         ->  ed-insert", U"\x18\x7f", L"ed-insert"},
+        {L"\"^\u00db5~\"        ->  ed-command", U"\2335~", L"ed-command"},
+        {L"\"^Xa\"          ->  \"ab\"^\\c\"", U"\030a", L"\"ab\"^\\c\""},
+        {L"\"ab -> c\"      ->  \"x -> y\"", U"ab -> c", L"\"x -> y\""},
+        {L"\"0123456789abcdef\"->  ed-insert", U"0123456789abcdef", L"ed-insert"},
+        {L"\"^A\"           ->  is undefined", U"\x01", L"ed-unassigned"},
+        {L"\"\u00e0^\u00c8\"       ->  ed-insert", U"\u00e0\x88", L"ed-insert"},
+        {L"down           ->  ed-next-history", U"", L""},
+        {L"\"^X", U"", L""},
+    };
+    for (const prova& p : prove) {
+        tasto::voce v;
+        const bool letta = tasto::voce_letta(p.riga, v);
+        const std::string caso = "the line \"" + stretta(p.riga) + "\"";
+        if (letta != !p.tasti.empty())
+            sbaglia(caso, letta ? "read, want none" : "not read");
+        else if (letta && (v.tasti != p.tasti || v.valore != p.valore))
+            sbaglia(caso, "keys \"" + stretta(v.tasti) + "\" -> \"" + stretta(v.valore) + "\"");
+    }
+    const wchar_t* lista
+        = L"Standard key bindings\n\"^A\"           ->  ed-move-to-beg\n"
+          L"Multi-character bindings\n\"^[x\"           ->  ed-command\n"
+          L"\"^X^X\"         ->  em-exchange-mark\nArrow key bindings\n"
+          L"down           ->  ed-next-history\nup             ->  ed-prev-history\n";
+    const auto s = tasto::sequenze_legate(lista);
+    if (s.size() != 2 || s[0].tasti != U"\x1bx" || s[1].valore != L"em-exchange-mark")
+        sbaglia("a whole list", std::to_string(s.size()) + " sequences");
+    const auto frecce = tasto::frecce_legate(lista);
+    if (frecce.size() != 2 || frecce[0].first != L"down" || frecce[1].second != L"ed-prev-history")
+        sbaglia("a whole list", std::to_string(frecce.size()) + " arrows");
+    struct una {
+        const wchar_t* riga;
+        const wchar_t* funzione;
+    };
+    const una singole[] = {
+        {L"^F\t->\ted-unassigned\n", L"ed-unassigned"},
+        {L"-\t->\ted-prev-history\n", L"ed-prev-history"},
+        {L">\t->\tvi-insert\n", L"vi-insert"},
+        {L"^[\t->\tis undefined\n", L"ed-unassigned"},
+        {L"", L""},
+    };
+    for (const una& u : singole)
+        if (tasto::funzione(u.riga) != u.funzione)
+            sbaglia("the key's line \"" + stretta(u.riga) + "\"", stretta(tasto::funzione(u.riga)));
+}
+
+// What a key bound to a function does once the program has passed it.
+void vagli()
+{
+    struct prova {
+        const wchar_t* di;
+        const wchar_t* fa;
+    };
+    const prova prove[] = {
+        {L"ed-insert", L"ed-insert"},
+        {L"em-yank", L"em-yank"},
+        {L"vi-command-mode", L"vi-command-mode"},
+        {L"contiene-fine", L"contiene-fine"},
+        {L"ed-command", L"ed-unassigned"},
+        {L"ed-newline", L"ed-unassigned"},
+        {L"ed-end-of-file", L"ed-unassigned"},
+        {L"ed-prev-history", L"ed-unassigned"},
+        {L"ed-search-prev-history", L"ed-unassigned"},
+        {L"em-inc-search-prev", L"ed-unassigned"},
+        {L"vi-search-next", L"ed-unassigned"},
+        {L"vi-histedit", L"ed-unassigned"},
+        {L"vi-comment-out", L"ed-unassigned"},
+        {L"vi-to-history-line", L"ed-unassigned"},
+        {L"em-meta-next", L"ed-unassigned"},
+        {L"ed-redisplay", L"ed-unassigned"},
+        {L"ed-tty-sigint", L"ed-unassigned"},
+        {L"ed-clear-screen", L"contiene-pulisci"},
+        {L"ed-delete-next-char", L"contiene-canc"},
+        {L"em-delete-or-list", L"contiene-fine"},
+        {L"vi-list-or-eof", L"contiene-fine"},
+        {L"ed-quoted-insert", L"contiene-letterale"},
+        {L"nessuna", L"ed-unassigned"},
+        {L"\"zz\\n\"", L"ed-unassigned"},
+    };
+    for (const prova& p : prove)
+        if (tasto::vagliata(p.di) != p.fa)
+            sbaglia(stretta(p.di),
+                "does " + stretta(tasto::vagliata(p.di)) + ", want " + stretta(p.fa));
+    // The program's own table keeps only what may stay, but for Enter and
+    // the key that libedit's clearing takes.
+    for (const tasto::chiave& k : tasto::chiavi)
+        for (const wchar_t* g : {k.emacs, k.vi, k.comando}) {
+            if (g == nullptr || tasto::vagliata(g) == g)
+                continue;
+            const std::string_view t = k.tasto;
+            if ((t == "\n" || t == "\r") && std::wstring_view(g) == L"ed-newline")
+                continue;
+            if (t == tasto::pulisci_s && std::wstring_view(g) == L"ed-clear-screen")
+                continue;
+            sbaglia("the key " + mostra(t), "bound to " + stretta(g));
+        }
+    struct legare {
+        std::u32string k;
+        const wchar_t* w;
+    };
+    const legare legati[] = {
+        {U"-", L"\\-"},
+        {U"a-", L"a-"},
+        {U"^\\x", L"\\^\\\\x"},
+        {U"\x9b"
+         U"3~",
+            L"\x9b"
+            L"3~"},
+    };
+    for (const legare& l : legati)
+        if (tasto::da_legare(l.k) != l.w)
+            sbaglia("the key " + stretta(l.k), "bound as " + stretta(tasto::da_legare(l.k)));
+}
+
+// The README's table of libedit's functions is this program's list.
+void leggimi(const char* nome)
+{
+    std::ifstream in(nome, std::ios::binary);
+    const std::string testo((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (testo.find(tasto::tabella_permesse()) == std::string::npos)
+        sbaglia(
+            nome, "lacks the table of the functions a key may keep:\n" + tasto::tabella_permesse());
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string_view(argv[1]) == "--leggimi") {
+        leggimi(argv[2]);
+        return errori == 0 ? 0 : 1;
+    }
+    liste();
+    vagli();
     spezzature();
     esc_da_solo();
     pronti();

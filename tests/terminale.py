@@ -17,7 +17,9 @@ import fcntl
 import os
 import pty
 import shlex
+import resource
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -66,6 +68,8 @@ class Terminal:
             os.write(self.master, typed_before)
 
         def own_terminal():
+            # A signal that dumps core writes none here.
+            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
             os.setsid()
             fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
 
@@ -157,10 +161,18 @@ class Terminal:
 
 
 def environment(case):
-    """A home without ~/.editrc, the terminal and locale of the case."""
+    """A home without ~/.editrc, the terminal and locale of the case; an
+    editrc_from names the user's file by EDITRC, "fifo" one made here."""
     env = {k: v for k, v in os.environ.items() if k not in ("EDITRC", "TERM") and
            not k.startswith("LC_")}
     env.update(HOME=case["home"], LANG=case.get("lang", "C.UTF-8"))
+    if case.get("editrc_from") == "fifo":
+        fifo = os.path.join(case["home"], "fifo")
+        if not os.path.exists(fifo):
+            os.mkfifo(fifo)
+        env["EDITRC"] = fifo
+    elif "editrc_from" in case:
+        env["EDITRC"] = case["editrc_from"]
     if case.get("term", "xterm") is not None:
         env["TERM"] = case.get("term", "xterm")
     return env
@@ -190,6 +202,11 @@ def dialogue(cmd, case):
     for b in case.get("never_shown", []):
         if b in t.shown:
             fail(f"the screen shows {b!r}: {show(bytes(t.shown))}")
+    at = len(P1)
+    for b in case.get("shown_after", []):
+        at = t.shown.find(b, at)
+        if at < 0:
+            fail(f"the screen does not show {b!r} in turn: {show(bytes(t.shown))}")
 
 
 def ended(t, status, want):
@@ -237,17 +254,35 @@ def interrupted(cmd, case):
     """Ctrl-C while a line is edited: the program ends by the signal, as
     the shell's status 130 says, with no result line, and the terminal's
     settings are those it found."""
+    killed(cmd, case, [CTRL_C], signal.SIGINT)
+
+
+def killed(cmd, case, keys, s):
     t = Terminal(cmd, environment(case))
     at = t.wait(P1)
     t.editing()
-    t.type([b"ciao", LEFT, CTRL_C])
+    t.type([b"ciao", LEFT] + keys)
     status = t.end()
-    if status != 130:
-        fail(f"exit status {status}, want 130")
+    if status != 128 + s:
+        fail(f"{s.name}: exit status {status}, want {128 + s}")
     if t.before != t.after:
-        fail(f"the terminal's settings were {t.before}, are {t.after}")
+        fail(f"{s.name}: the terminal's settings were {t.before}, are {t.after}")
     if FOUND in t.shown[at:] or NOT_FOUND in t.shown[at:]:
-        fail(f"a result line: {show(bytes(t.shown))}")
+        fail(f"{s.name}: a result line: {show(bytes(t.shown))}")
+
+
+# Every signal whose own action ends the process, sent while a line is
+# edited, as kill sends it.
+DEADLY = [signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGPIPE, signal.SIGVTALRM,
+          signal.SIGPROF, signal.SIGXCPU, signal.SIGXFSZ, signal.SIGPOLL, signal.SIGSYS,
+          signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGRTMIN, signal.SIGRTMAX]
+
+
+def signalled(cmd, case):
+    """Each of them ends the program by that signal, status 128 + N, and
+    leaves the terminal's settings as they were."""
+    for s in DEADLY:
+        killed(cmd, case, [lambda t, s=s: t.proc.send_signal(s)], s)
 
 
 def suspended(cmd, case):
@@ -542,8 +577,50 @@ CASES = {
                               word=[b"fineY\r"],
                               want_text=b"X" + long_text(200)[:50] + long_text(200)[51:] + b"Y",
                               want_word=b"fineY"),
+    # A line feed cannot be part of a line: Ctrl-V Ctrl-J rings the bell.
+    "term-ctrl-v-ctrl-j": dict(text=[b"uno", CTRL_V, b"\n", b"due\r"], word=[b"od\r"],
+                               want_text=b"unodue", want_word=b"od"),
+    # Alt-X would open libedit's command line, and throw the line away.
+    "term-alt-x": dict(text=[b"ciao mondo", b"\x1bx", b"!\r"], word=[b"o!\r"],
+                       want_text=b"ciao mondo!", want_word=b"o!"),
+    "term-alt-x-apart": dict(text=[b"ciao mondo", ESC, lambda t: time.sleep(0.6), b"x", b"!\r"],
+                             word=[b"o!\r"], want_text=b"ciao mondo!", want_word=b"o!"),
+    # Alt-Ctrl-L is Ctrl-L: the question is drawn again.
+    "term-alt-ctrl-l": dict(text=[b"ciao", b"\x1b\x0c", b" mondo\r"], word=[b"o m\r"],
+                            want_text=b"ciao mondo", want_word=b"o m",
+                            shown_after=[b"\x1b[H\x1b[2J", P1[:-2], b"ciao"]),
+    # In vi's command mode ESC rings the bell, and the key after it is
+    # its own.
+    "term-vi-esc-esc": dict(editrc="bind -v\n", text=[b"abc", ESC, ESC, b"i", b"XYZ\r"],
+                            word=[b"XYZ\r"], want_text=b"abXYZc", want_word=b"XYZ"),
+    "term-vi-minus": dict(editrc="bind -v\n", text=[b"abc", ESC, b"-", b"a", b"d\r"],
+                          word=[b"cd\r"], want_text=b"abcd", want_word=b"cd"),
+    # What libedit binds and may not stay rings the bell, wherever the
+    # user's file binds it; what may stay is the user's.
+    "term-editrc-hostile": dict(editrc="bind ^T ed-command\nbind ^G ed-prev-history\n"
+                                       "bind -s ^Ya 'zz\\n'\nbind ^X ed-move-to-beg\n",
+                                text=[b"ciao", b"\x14", b"\x07", b"\x18", b"X", CTRL_E,
+                                      b"\x19", b"a", b"\r"],
+                                word=[b"Xc\r"], want_text=b"Xciao", want_word=b"Xc"),
+    # The user's file is read only where it is a regular file of a sane
+    # size: else the program goes on with its own keys.
+    "term-editrc-dev-zero": dict(editrc_from="/dev/zero", text=[b"bc", CTRL_A, b"a\r"],
+                                 word=[b"ab\r"], want_text=b"abc", want_word=b"ab"),
+    "term-editrc-fifo": dict(editrc_from="fifo", text=[b"bc", CTRL_A, b"a\r"], word=[b"ab\r"],
+                             want_text=b"abc", want_word=b"ab"),
+    # Past 1 MiB a file that chooses vi's keys is not read: Ctrl-A still
+    # goes to the start, where vi's insert mode would put it in.
+    "term-editrc-huge": dict(editrc="bind -v\n" + ("#" * 79 + "\n") * 13200,
+                             text=[b"bc", CTRL_A, b"a\r"], word=[b"ab\r"], want_text=b"abc",
+                             want_word=b"ab"),
+    "term-editrc-1mib": dict(editrc="bind -v\n" + "#" * ((1 << 20) - 10) + "\n",
+                             text=[b"bc", CTRL_A, b"a\r"], word=[b"\r"],
+                             want_text=b"bc\x01a", want_word=b""),
+    # With the editor off the keys' bytes would reach the text.
+    "term-editrc-edit-off": dict(editrc="edit off\n", text=[b"abc", LEFT, b"X\r"],
+                                 word=[b"X\r"], want_text=b"abXc", want_word=b"X"),
 }
-OTHERS = {"term-ctrl-c": interrupted, "term-ctrl-z-fg": suspended,
+OTHERS = {"term-ctrl-c": interrupted, "term-signals": signalled, "term-ctrl-z-fg": suspended,
           "term-stdout-redirected": redirected, "term-ctrl-l": cleared, "term-latin1": latin1,
           "term-resize-redraw": resized}
 # Keys sent the instant the first prompt shows, and lines typed before the
