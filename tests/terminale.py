@@ -616,6 +616,13 @@ CASES = {
     "term-editrc-1mib": dict(editrc="bind -v\n" + "#" * ((1 << 20) - 10) + "\n",
                              text=[b"bc", CTRL_A, b"a\r"], word=[b"\r"],
                              want_text=b"bc\x01a", want_word=b""),
+    # A combining mark is a character of its own to the moves, as libedit
+    # keeps it, and the text holds it where it was typed (its drawing is
+    # libedit's, which the README describes).
+    "term-combining-mark": dict(text=["ab e\u0301 cd".encode(), LEFT * 5, b"Q\r"],
+                                word=["Qe\u0301".encode() + b"\r"],
+                                want_text="ab Qe\u0301 cd".encode(),
+                                want_word="Qe\u0301".encode()),
     # With the editor off the keys' bytes would reach the text.
     "term-editrc-edit-off": dict(editrc="edit off\n", text=[b"abc", LEFT, b"X\r"],
                                  word=[b"X\r"], want_text=b"abXc", want_word=b"X"),
