@@ -5,7 +5,8 @@
 // the program's input.
 //
 //   ricerca [--mib N] [--runs N] [--via NAME] [--senza NAME]... [KIND...]   the table
-//   ricerca --ablation [--mib N] [--runs N] [--via NAME] [KIND...]          each feature off
+//   ricerca --ablation [--mib N] [--runs N] [--via NAME] [--set NAME+NAME]... [KIND...]
+//                                         each feature off, or each set of them
 //   ricerca --write KIND FILE [--mib N]                    text, LF, word, LF
 //   ricerca --kinds                                        the kinds' names
 //   ricerca --elenco-senza                                 the features that can be off
@@ -566,6 +567,19 @@ cercatore cerca_senza(const std::vector<std::string>& spenti, via v)
     return [o](std::string_view t, std::string_view p) { return cerca(t, p, o); };
 }
 
+// The features of a set named as NAME+NAME.
+std::vector<std::string> parti_di(const std::string& gruppo)
+{
+    std::vector<std::string> r(1);
+    for (const char c : gruppo) {
+        if (c == '+')
+            r.emplace_back();
+        else
+            r.back() += c;
+    }
+    return r;
+}
+
 std::vector<std::string> spenti_di(const std::vector<std::string>& nomi)
 {
     const std::vector<std::string>& tutti = elenco_senza();
@@ -913,11 +927,14 @@ void tabella(const std::vector<std::string>& scelti, std::size_t mib, int giri, 
 
 // cerca with nothing off and with each feature off in turn, by turns: for
 // each, its time over cerca's with nothing off.
-void ablazione(const std::vector<std::string>& scelti, std::size_t mib, int giri, via v)
+// Each of gruppi is a set of features, named as NAME+NAME; none given,
+// each feature alone.
+void ablazione(const std::vector<std::string>& scelti, std::size_t mib, int giri, via v,
+    const std::vector<std::string>& gruppi)
 {
     const std::size_t n = mib << 20;
     std::vector<std::string> nomi {"cerca"};
-    for (const std::string& s : elenco_senza())
+    for (const std::string& s : gruppi.empty() ? elenco_senza() : gruppi)
         nomi.push_back(s);
     std::printf("cerca with each feature off, by turns with it all on, on a %zu MiB text, %d"
                 " rounds; each ratio is the median, over the quiet rounds, of the seconds with"
@@ -933,7 +950,7 @@ void ablazione(const std::vector<std::string>& scelti, std::size_t mib, int giri
         std::vector<ricerca_di> ricerche;
         for (std::size_t s = 0; s < nomi.size(); ++s) {
             const cercatore c = cerca_senza(
-                s == 0 ? std::vector<std::string> {} : std::vector<std::string> {nomi[s]}, v);
+                s == 0 ? std::vector<std::string> {} : spenti_di(parti_di(nomi[s])), v);
             const std::string_view p = i.parola;
             ricerche.emplace_back([c, p](std::string_view t) { return c(t, p); });
         }
@@ -961,6 +978,7 @@ int main(int argc, char** argv)
     std::vector<std::string> scelti;
     std::vector<std::string> senza;
     bool ablation = false;
+    std::vector<std::string> gruppi;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--mib" && i + 1 < args.size())
             mib = std::stoul(args[++i]);
@@ -972,6 +990,8 @@ int main(int argc, char** argv)
             senza.push_back(args[++i]);
         else if (args[i] == "--ablation")
             ablation = true;
+        else if (args[i] == "--set" && i + 1 < args.size())
+            gruppi.push_back(args[++i]);
         else if (args[i] == "--write" && i + 2 < args.size())
             scrivi = args[++i], scelti = {args[++i]};
         else if (args[i] != "--kinds" && args[i] != "--elenco-senza")
@@ -1001,8 +1021,10 @@ int main(int argc, char** argv)
     if (scelti.empty())
         for (const auto& t : tipi)
             scelti.push_back(t.first);
+    for (const std::string& g : gruppi)
+        spenti_di(parti_di(g));
     if (ablation)
-        ablazione(scelti, mib, giri, v);
+        ablazione(scelti, mib, giri, v, gruppi);
     else
         tabella(scelti, mib, giri, cerca_senza(spenti_di(senza), v));
     return 0;
