@@ -131,10 +131,11 @@ int main()
             "bind -s ^Ya 'zz\\n'\nbind -a ^Ya ed-command\n",
             true, L"-a", U"Q", L"vi-undo"},
         // A '^' typed in a sequence reads back as a control key: libedit's
-        // own keys of the keymap are passed instead.
-        {"emacs, a caret", "bind \\^A ed-command\nbind ^X ed-move-to-beg\n", false, nullptr, U"",
-            nullptr},
-        {"vi, a caret", "bind -v\nbind -a \\^A ed-command\n", true, nullptr, U"", nullptr},
+        // own keys of the keymap are passed instead, the file's set aside.
+        {"emacs, a caret", "bind x\\\\\\^A ed-command\nbind ^X ed-move-to-beg\n", false, L"",
+            U"\x18", L"ed-sequence-lead-in"},
+        {"vi, a caret", "bind -v\nbind -a x\\\\\\^A ed-command\nbind -a Q vi-undo\n", true, L"-a",
+            U"Q", L"ed-unassigned"},
     };
     // Each in a process of its own, as the program starts libedit once:
     // libtinfo keeps a string of the terminal's from one start to the next.
