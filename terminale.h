@@ -126,7 +126,8 @@ constexpr off_t editrc_massimo = off_t {1} << 20;
 // found; else as before.
 class linea final : public fonte, private legami {
 public:
-    // The editor's stages, in this order but for the two ends.
+    // The editor's stages: nuova, then standard for good, or avviata and
+    // then chiusa, or presa and at the end finita.
     enum class fase {
         nuova, // not tried yet
         standard, // no editor: the terminal read in its own mode, as ever
