@@ -11,10 +11,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstddef>
 #include <cstring>
 #include <cwchar>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -559,14 +561,32 @@ public:
     }
 
     // Whether bytes are held whose rest has not come: a sequence, a string
-    // or a character cut short. A terminal sends each whole, so the wait
-    // for the rest is bounded (attesa), and then ended by scaduto.
+    // or a character cut short. A terminal sends each whole, so the rest is
+    // waited for attesa_ms at most from the time that they were first held,
+    // however the wait is broken, and then scaduto ends it.
     bool aspetta() const { return dato >= uscita.size() && inizio < fine && !finito; }
 
-    // The wait is over: what has come is taken as it is.
-    void scaduto() { maturi = fine - inizio; }
-
     static constexpr int attesa_ms = 100;
+
+    // What is left of that wait, in milliseconds; -1 with nothing held.
+    int attesa()
+    {
+        if (!aspetta())
+            return -1;
+        const auto ora = std::chrono::steady_clock::now();
+        if (!da_quando)
+            da_quando = ora;
+        const auto passati
+            = std::chrono::duration_cast<std::chrono::milliseconds>(ora - *da_quando).count();
+        return passati >= attesa_ms ? 0 : attesa_ms - static_cast<int>(passati);
+    }
+
+    // The wait is over: what has come is taken as it is.
+    void scaduto()
+    {
+        maturi = fine - inizio;
+        da_quando.reset();
+    }
 
     // The next key as its bytes are, an escape sequence's ESC among them:
     // what Ctrl-V puts in the line.
@@ -649,6 +669,7 @@ private:
     {
         inizio += k;
         maturi -= std::min(maturi, k);
+        da_quando.reset();
         dopo_esc = esc_solo;
     }
 
@@ -662,6 +683,7 @@ private:
     bool finito = false;
     bool come_sono = false;
     std::size_t maturi = 0; // of the bytes held, those whose wait is over
+    std::optional<std::chrono::steady_clock::time_point> da_quando; // since they are held
     bool dopo_esc = false;
     std::u32string uscita;
     std::size_t dato = 0;

@@ -740,14 +740,19 @@ private:
 
     // Until a key comes; false when a signal came first, whose redraw is
     // to be done before waiting again. The rest of a sequence cut short is
-    // waited for a moment only.
+    // waited for a moment only, signals or not.
     bool attendi()
     {
         if (lasciati == nullptr)
             return true;
+        const int ms = tasti.attesa();
+        if (ms == 0) {
+            tasti.scaduto();
+            return true;
+        }
         pollfd p {0, POLLIN, 0};
-        const timespec t {0, lettore_tasti::attesa_ms * 1000000L};
-        const int r = ppoll(&p, 1, tasti.aspetta() ? &t : nullptr, lasciati);
+        const timespec t {0, ms * 1000000L};
+        const int r = ppoll(&p, 1, ms > 0 ? &t : nullptr, lasciati);
         if (r == 0)
             tasti.scaduto();
         return r >= 0 || errno != EINTR;

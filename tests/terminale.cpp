@@ -5,6 +5,7 @@
 // rows that a line fills, and the question that a redraw shows again;
 // libedit's lists of its bindings read back, and what each key may keep.
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <clocale>
 #include <cstddef>
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "mostra.h"
@@ -374,6 +376,33 @@ void esc_da_solo()
     }
 }
 
+// The rest of what is held is waited for attesa_ms from the time that it
+// was first held, however often the wait is broken, as by signals.
+void attese()
+{
+    copione s;
+    s.dati = "\x1b[";
+    s.pause = {2};
+    tasto::lettore_tasti l(s);
+    char32_t k = 0;
+    if (l.attesa() != -1)
+        sbaglia("before any read", "a wait with nothing held");
+    if (l.prendi(k) != -1 || errno != EINTR)
+        sbaglia("ESC [, then a pause", "a key, or no pause");
+    const int prima = l.attesa();
+    if (prima <= 0 || prima > tasto::lettore_tasti::attesa_ms)
+        sbaglia("ESC [ held", "a wait of " + std::to_string(prima) + " ms");
+    for (int i = 0; i < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(tasto::lettore_tasti::attesa_ms / 2));
+        (void)l.attesa();
+    }
+    if (l.attesa() != 0)
+        sbaglia("ESC [ held past the wait", "a wait of " + std::to_string(l.attesa()) + " ms");
+    l.scaduto();
+    if (!l.pronto() || l.attesa() != -1)
+        sbaglia("ESC [ after the wait", "no key at hand");
+}
+
 // Whether a key is at hand without a read decides when the screen is
 // written: a reader that said so wrongly would wait with the echo unshown.
 void pronti()
@@ -694,6 +723,7 @@ int main(int argc, char** argv)
     vagli();
     spezzature();
     esc_da_solo();
+    attese();
     pronti();
     ritorno();
     locale();
