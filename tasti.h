@@ -238,9 +238,10 @@ namespace dentro {
     // OSC, DCS, APC, PM or SOS: up to BEL, ESC \ or the set's ST. An ESC that
     // starts anything else ends it, and starts what follows; any other C0
     // control, which no reply holds, makes it no string but its bytes, so
-    // that an Enter after an introducer in a paste is still an Enter. Its
-    // introducer alone is Esc and a letter once the wait is over. A string
-    // without its terminator waits for it, never past stringa_massima bytes
+    // that an Enter after an introducer in a paste is still an Enter. ESC
+    // and its letter alone are Alt and that key, at once, as a person types
+    // Alt-] or Alt-P; a C1 introducer alone waits. A string without its
+    // terminator waits for it, never past stringa_massima bytes
     // nor past the wait: then it ends with what has come. One that the input
     // ends is its bytes.
     inline trovata stringa(
@@ -248,7 +249,7 @@ namespace dentro {
     {
         const std::size_t k = t.intro;
         if (k == n)
-            return tronca(t, n, r);
+            return p[0] == esc ? trovata {} : tronca(t, n, r);
         const std::size_t fine = std::min(n, stringa_massima);
         for (std::size_t j = k; j < fine; ++j) {
             if (p[j] == 0x07)
@@ -274,15 +275,15 @@ namespace dentro {
     }
 
     // ESC, intermediates and a final byte: a control of the terminal's, as
-    // ESC ( B. ESC and intermediates alone are their keys once the wait is
-    // over.
+    // ESC ( B. ESC and one intermediate alone are Alt and that key, at once,
+    // as a person types Alt-. or Alt-Space; more intermediates wait.
     inline trovata intermedia(const unsigned char* p, std::size_t n, resto r)
     {
         std::size_t i = 1;
         while (i < n && i < sequenza_massima && tra(p[i], 0x20, 0x2F))
             ++i;
         if (i == n)
-            return n < sequenza_massima ? tronca({}, n, r) : trovata {};
+            return n > 2 && n < sequenza_massima ? tronca({}, n, r) : trovata {};
         return tra(p[i], 0x30, 0x7E) ? fatta({}, genere::muta, i + 1) : trovata {};
     }
 

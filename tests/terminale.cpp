@@ -223,13 +223,20 @@ std::vector<std::size_t> pezzi(std::size_t n, std::size_t tagli)
     return r;
 }
 
-// Whether a split cuts a read right after an ESC, which a terminal never
-// does with a sequence: an ESC alone in its read is a key of its own.
+// Whether a split cuts a read right after an ESC, or after ESC and one
+// byte other than [ and O, which a terminal never does with a sequence: an
+// ESC alone in its read is a key of its own, and so is ESC with a letter,
+// Alt and the letter.
 bool dopo_esc(const std::string& dati, std::size_t tagli)
 {
-    for (std::size_t i = 1; i < dati.size(); ++i)
-        if (taglia(tagli, i) && dati[i - 1] == '\x1b')
+    for (std::size_t i = 1; i < dati.size(); ++i) {
+        if (!taglia(tagli, i))
+            continue;
+        if (dati[i - 1] == '\x1b')
             return true;
+        if (i >= 2 && dati[i - 2] == '\x1b' && dati[i - 1] != '[' && dati[i - 1] != 'O')
+            return true;
+    }
     return false;
 }
 
@@ -345,8 +352,12 @@ void esc_da_solo()
         {"a mouse report cut short, a pause", {"\x1b[M!", "", "!c"},
             {esc, U'[', U'M', U'!', U'!', U'c'}},
         {"a string without its end, a pause, then c", {"\x1b]11;rgb:00", "", "c"}, {U'c'}},
-        {"ESC ], a pause, then c", {"\x1b]", "", "c"}, {esc, U']', U'c'}},
-        {"ESC (, a pause, then B", {"\x1b(", "", "B"}, {esc, U'(', U'B'}},
+        {"ESC ], then c", {"\x1b]", "c"}, {esc, U']', U'c'}},
+        {"ESC P, then c", {"\x1bP", "c"}, {esc, U'P', U'c'}},
+        {"ESC ., then d", {"\x1b.", "d"}, {esc, U'.', U'd'}},
+        {"ESC (, then B", {"\x1b(", "B"}, {esc, U'(', U'B'}},
+        {"ESC ( (, then B", {"\x1b((", "B"}, {}},
+        {"C1's OSC, then a reply", {"\xc2\x9d", "0;t\ac"}, {U'c'}},
         {"a letter cut short, a pause", {"\xe2\x82", "", "\xac"}, {f + 0xe2, f + 0x82, f + 0xac}},
         {"no pause is waited for with nothing held", {"ab", "", "c"}, {U'a', U'b', U'c'}},
     };

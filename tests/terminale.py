@@ -559,6 +559,12 @@ CASES = {
     "term-strings-vi": dict(editrc="bind -v\n", text=[b"ab", OSC_BEL, DCS, APC_PM_SOS, ESC_F, b"c\r"],
                             word=[b"ab", MOUSE, LINUX_F[0], b"c\r"], want_text=b"abc",
                             want_word=b"abc"),
+    # Alt with a key that also starts a string or a control of the
+    # terminal's (Alt-., Alt-], Alt-Space, Alt-P, Alt-() is that key with
+    # Alt, at once: the key typed after it is its own.
+    "term-alt-punctuation": dict(text=[b"ab", ESC + b".", b"c", ESC + b"]", b"d", ESC + b" ", b"e",
+                                       ESC + b"P", b"f", ESC + b"(", b"g\r"],
+                                 word=[b"cdefg\r"], want_text=b"abcdefg", want_word=b"cdefg"),
     # A string that its terminator never ends holds the keys back only for
     # the wait for its rest.
     "term-string-unended": dict(text=[b"ab", b"\x1b]11;rgb:00", pause, b"c\r"], word=[b"c\r"],
