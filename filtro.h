@@ -427,8 +427,7 @@ CONTIENE_SSE2 blocco scandisci_sse2(const unsigned char* t, size_t j, size_t ult
 // Sixty-four windows at a time, a window to a lane of one of two AVX2
 // registers, so that the loop's own work is spread over more.
 template <size_t da, size_t a>
-CONTIENE_AVX2 inline std::uint32_t meta_avx2(
-    const unsigned char* const* in, size_t j, const __m256i* b)
+CONTIENE_AVX2 inline __m256i corsia_avx2(const unsigned char* const* in, size_t j, const __m256i* b)
 {
     __m256i e = _mm256_cmpeq_epi8(
         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in[da] + j)), b[da]);
@@ -436,7 +435,14 @@ CONTIENE_AVX2 inline std::uint32_t meta_avx2(
         const __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in[q] + j));
         e = _mm256_and_si256(e, _mm256_cmpeq_epi8(u, b[q]));
     }
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(e));
+    return e;
+}
+
+template <size_t da, size_t a>
+CONTIENE_AVX2 inline std::uint32_t meta_avx2(
+    const unsigned char* const* in, size_t j, const __m256i* b)
+{
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(corsia_avx2<da, a>(in, j, b)));
 }
 
 template <size_t da, size_t a>
@@ -460,12 +466,18 @@ CONTIENE_AVX2 blocco scandisci_avx2(const unsigned char* t, size_t j, size_t ult
         in[q] = t + f.o[q];
     }
     for (; j + 64 <= ultima + 1; j += 64) {
-        if (anticipo != 0)
-            _mm_prefetch(
-                reinterpret_cast<const char*>(t) + std::min(j + anticipo, fine_testo), _MM_HINT_T0);
-        std::uint64_t u = uguali_avx2<0, 2>(in, j, b);
-        if (u == 0)
+        _mm_prefetch(
+            reinterpret_cast<const char*>(t) + std::min(j + anticipo, fine_testo), _MM_HINT_T0);
+        // The two halves are tested at once, and their bits taken only
+        // where either has a window.
+        const __m256i basso = corsia_avx2<0, 2>(in, j, b);
+        const __m256i alto = corsia_avx2<0, 2>(in, j + 32, b);
+        const __m256i tutti = _mm256_or_si256(basso, alto);
+        if (_mm256_testz_si256(tutti, tutti) != 0)
             continue;
+        std::uint64_t u = static_cast<std::uint32_t>(_mm256_movemask_epi8(basso))
+            | static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(alto)))
+                << 32;
         if constexpr (quanti > 2) {
             if (j - da_j + piu - da_piu >= limite)
                 return blocco {j, j, 0};
@@ -696,8 +708,8 @@ inline size_t scorri_salti(const unsigned char* t, size_t j, size_t ultima, cons
 // The windows from j to ultima that pass f, tested the way v says, a block
 // at a time handed to esamina until it stops at one, which is given; else
 // an empty block past ultima. The text goes on to fine_testo, which a scan
-// may ask the processor for anticipo bytes ahead of it, or not at all
-// where that is 0; piu is as above. Where the windows scanned and the
+// may ask the processor for anticipo bytes ahead of it (0 asks for what
+// it reads anyway); piu is as above. Where the windows scanned and the
 // pairs compared past the first level reach limite, the scan stops before
 // the next deeper level: the empty block then starts where it stopped.
 template <class E>
