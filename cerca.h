@@ -190,13 +190,17 @@ constexpr size_t blocco_minimo = std::size_t {1} << 20;
 // branches that the processor mispredicts there; a window that the skips
 // stop at, a couple, since their stops come as foreseeably as their
 // probes; two bytes compared, one; a probe of the skips, 22 where it waits
-// on the probe before, 6 where q bytes the word lacks move it on by a
+// on the probe before, 3 where q bytes the word lacks move it on by a
 // constant that the processor foresees; a step of Two-Way, 29, as it waits
 // on its compare, and its bytes compared and passed over by memchr, two
-// fifths and an eighth of a unit each; the study of a word, a unit a byte,
-// as it reads the word a few times. The scan asks for the text in_anticipo
-// bytes ahead: the least that kept the AVX2 scan of a 256 MiB text at the
-// pace of memory on this project's machine.
+// fifths and a sixteenth of a unit each; the study of a word, a unit a
+// byte, as it reads the word a few times. The skips' runs and memchr's
+// bytes were refitted, from 6 and an eighth, on each way alone over the
+// bench's 16 MiB texts: at those, natural text and protein took 0.12 to
+// 0.14 ns a unit of the skips, and Two-Way's memchr on the texts where it
+// leads 0.09 to 0.11. The scan asks for the text in_anticipo bytes ahead:
+// the least that kept the AVX2 scan of a 256 MiB text at the pace of
+// memory on this project's machine.
 constexpr size_t finestre_a_unita = 8;
 constexpr size_t passata_costa = 44;
 constexpr size_t fermata_costa = 2;
@@ -207,11 +211,13 @@ constexpr size_t passo_costa = 29;
 constexpr size_t memchr_a_unita = 16;
 constexpr size_t in_anticipo = 8192;
 
-// The schedule's pieces, in units: a way that leads has pieces of pezzo,
-// the others' tastes of assaggio, and a turn is pezzi_a_turno pieces at
-// most. A piece is long enough for its pace to tell, against its restart:
-// a few windows let through, a step of Two-Way; a taste, short enough that
-// two of them cost under 1% of a turn, about a block's cheapest pace.
+// The schedule's pieces, in units: a way that leads has pieces of
+// pezzo_pieno, the others' tastes of assaggio, and a turn is pezzi_a_turno
+// pieces at most. A piece is long enough for its pace to tell against its
+// restart (a few windows let through, a step of Two-Way); a taste, short
+// enough that two of them cost under 1% of a turn, about a block at the
+// filter's best pace. Longer pieces made the scan of a text where the
+// filter lets nothing through no faster.
 constexpr size_t pezzo_pieno = 4096;
 constexpr size_t assaggio = 512;
 constexpr size_t pezzi_a_turno = 32;
@@ -439,20 +445,26 @@ inline esito col_filtro(ricerca& r, size_t& j, size_t fino, size_t budget, size_
     };
     bool trovata = false;
     while (spesa < budget && j <= fino && !trovata) {
+        // Not past what the budget pays for, the windows and the deeper
+        // levels' pairs together, at least a block and its levels for the
+        // scan to move on; whole blocks of 64, or the last ones go one at a
+        // time. What the windows let through cost comes off as they do.
+        const size_t pagate = (budget - spesa) * a_unita;
+        const size_t intere = std::max<size_t>(pagate / 64, 1) * 64;
+        const size_t fin = fino - j >= intere ? j + intere - 1 : fino;
+        size_t limite = std::max<size_t>(pagate, 4 * 64);
         const auto esamina = [&](const blocco& b) __attribute__((always_inline))
         {
+            const size_t contati = b.fine - j + piu - pagati;
+            const size_t prima = spesa;
             paga(b.fine);
             trovata = prova_blocco(r, b, j, spesa, budget);
+            const size_t altro = (spesa - prima) * a_unita - contati;
+            limite = limite > altro ? limite - altro : 0;
             return trovata || spesa >= budget || j != b.fine;
         };
-        // Not past what the budget pays for, the windows and the deeper
-        // levels' pairs together; whole blocks of 64, or the last ones go
-        // one at a time.
-        const size_t pagate = (budget - spesa) * a_unita;
-        const size_t fin
-            = fino - j >= pagate ? j + std::max<size_t>(pagate / 64, 1) * 64 - 1 : fino;
         const blocco b
-            = scandisci(r.v, r.t, j, fin, r.f, r.ultima, r.anticipo, pagate, piu, esamina);
+            = scandisci(r.v, r.t, j, fin, r.f, r.ultima, r.anticipo, limite, piu, esamina);
         if (b.maschera == 0) {
             paga(b.base);
             j = b.base;
@@ -474,11 +486,13 @@ inline esito coi_salti(ricerca& r, size_t& j, size_t fino, size_t budget, size_t
     while (spesa < budget && j <= fino) {
         size_t sonde = 0;
         size_t corse = 0;
-        // Not past what the budget pays for.
-        const size_t salti_pagati = (budget - spesa) / salto_costa + 1;
+        // Not past what the budget pays for: half of it for each kind of
+        // probe, which stop apart.
+        const size_t meta = (budget - spesa) / 2;
+        const size_t salti_pagati = meta / salto_costa + 1;
         const size_t fin
             = fino - j > salti_pagati * r.s->tutto ? j + salti_pagati * r.s->tutto : fino;
-        j = scorri_salti(r.t, j, fin, *r.s, sonde, corse, (budget - spesa) / sonda_costa + 1);
+        j = scorri_salti(r.t, j, fin, *r.s, sonde, corse, meta / sonda_costa + 1);
         spesa += sonda_costa * sonde + salto_costa * corse;
         if (j > fino)
             return esito::finita;
@@ -521,12 +535,13 @@ inline ritmo resa_massima(const ricerca& r, size_t k)
     }
 }
 
-// The most a piece can spend past its budget: the last window it tests,
-// a step of Two-Way over the word twice, or the study of the word.
-// What two ways' slow spending can differ by is twice a piece and this.
+// The most a piece can spend past its budget: the scan's last block and
+// its levels, the last window it tests, the last probes of the skips, a
+// step of Two-Way over the word twice, or the study of the word. What two
+// ways' slow spending can differ by is twice a piece and this.
 inline size_t eccesso(size_t m)
 {
-    return passata_costa + fermata_costa + passo_costa + 2 * m;
+    return 64 + passata_costa + fermata_costa + passo_costa + 2 * m;
 }
 
 // A block's rounds: which ways take part, and how many; what each has

@@ -317,6 +317,15 @@ blocco sciolte(const unsigned char* t, size_t j, size_t ultima, const filtro& f,
 // level, a window at a time. Each scan holds where each offset's bytes
 // start apart, so that its loop loads nothing but the text.
 
+// Where a scan from da over the windows up to ultima ends its last block,
+// so that the windows it scans and the pairs its deeper levels compare,
+// usati of these so far, stay within limite but for a block's.
+inline size_t fin_del_limite(size_t da, size_t ultima, size_t limite, size_t usati)
+{
+    const size_t resto = limite > usati ? limite - usati : 0;
+    return da > ultima || ultima + 1 - da <= resto ? ultima + 1 : da + resto;
+}
+
 // Eight windows at a time, a window to a byte lane of a 64-bit word: some
 // lane is zero where all the bytes agree, and those eight are then told
 // apart one by one.
@@ -331,7 +340,7 @@ std::uint64_t diversi_otto(const unsigned char* const* in, size_t j, const std::
 
 template <size_t quanti, class E>
 blocco scandisci_otto(const unsigned char* t, size_t j, size_t ultima, const filtro& f,
-    size_t limite, size_t& piu, E& esamina)
+    const size_t& limite, size_t& piu, E& esamina)
 {
     const size_t da_j = j;
     const size_t da_piu = piu;
@@ -344,20 +353,21 @@ blocco scandisci_otto(const unsigned char* t, size_t j, size_t ultima, const fil
         b[q] = uni * f.b[q];
         in[q] = t + f.o[q];
     }
-    for (; j + 8 <= ultima + 1; j += 8) {
+    size_t fine = fin_del_limite(da_j, ultima, limite, 0);
+    for (; j + 8 <= fine; j += 8) {
         std::uint64_t z = diversi_otto<0, 2, quanti>(in, j, b);
         if (!zero(z))
             continue;
         if constexpr (quanti > 2) {
-            if (j - da_j + piu - da_piu >= limite)
-                return blocco {j, j, 0};
             z |= diversi_otto<2, 4, quanti>(in, j, b);
             piu += 8;
+            fine = fin_del_limite(da_j, ultima, limite, piu - da_piu);
         }
         if constexpr (quanti > 4) {
             if (zero(z)) {
                 z |= diversi_otto<4, 8, quanti>(in, j, b);
                 piu += 16;
+                fine = fin_del_limite(da_j, ultima, limite, piu - da_piu);
             }
         }
         if (!zero(z))
@@ -367,8 +377,11 @@ blocco scandisci_otto(const unsigned char* t, size_t j, size_t ultima, const fil
             const blocco bl {j, j + 8, m};
             if (esamina(bl))
                 return bl;
+            fine = fin_del_limite(da_j, ultima, limite, piu - da_piu);
         }
     }
+    if (fine <= ultima)
+        return blocco {j, j, 0};
     return j > ultima ? blocco {j, j, 0} : sciolte(t, j, ultima, f, esamina);
 }
 
@@ -389,7 +402,7 @@ CONTIENE_SSE2 inline unsigned uguali_sse2(
 
 template <size_t quanti, class E>
 CONTIENE_SSE2 blocco scandisci_sse2(const unsigned char* t, size_t j, size_t ultima,
-    const filtro& f, size_t limite, size_t& piu, E& esamina)
+    const filtro& f, const size_t& limite, size_t& piu, E& esamina)
 {
     const size_t da_j = j;
     const size_t da_piu = piu;
@@ -399,28 +412,32 @@ CONTIENE_SSE2 blocco scandisci_sse2(const unsigned char* t, size_t j, size_t ult
         b[q] = _mm_set1_epi8(static_cast<char>(f.b[q]));
         in[q] = t + f.o[q];
     }
-    for (; j + 16 <= ultima + 1; j += 16) {
+    size_t fine = fin_del_limite(da_j, ultima, limite, 0);
+    for (; j + 16 <= fine; j += 16) {
         unsigned u = uguali_sse2<0, 2>(in, j, b);
         if (u == 0)
             continue;
         if constexpr (quanti > 2) {
-            if (j - da_j + piu - da_piu >= limite)
-                return blocco {j, j, 0};
             u &= uguali_sse2<2, 4>(in, j, b);
             piu += 16;
+            fine = fin_del_limite(da_j, ultima, limite, piu - da_piu);
         }
         if constexpr (quanti > 4) {
             if (u != 0) {
                 u &= uguali_sse2<4, 8>(in, j, b);
                 piu += 32;
+                fine = fin_del_limite(da_j, ultima, limite, piu - da_piu);
             }
         }
         if (u != 0) {
             const blocco bl {j, j + 16, u};
             if (esamina(bl))
                 return bl;
+            fine = fin_del_limite(da_j, ultima, limite, piu - da_piu);
         }
     }
+    if (fine <= ultima)
+        return blocco {j, j, 0};
     return j > ultima ? blocco {j, j, 0} : sciolte(t, j, ultima, f, esamina);
 }
 
@@ -455,7 +472,8 @@ CONTIENE_AVX2 inline std::uint64_t uguali_avx2(
 
 template <size_t quanti, class E>
 CONTIENE_AVX2 blocco scandisci_avx2(const unsigned char* t, size_t j, size_t ultima,
-    const filtro& f, size_t fine_testo, size_t anticipo, size_t limite, size_t& piu, E& esamina)
+    const filtro& f, size_t fine_testo, size_t anticipo, const size_t& limite, size_t& piu,
+    E& esamina)
 {
     const size_t da_j = j;
     const size_t da_piu = piu;
@@ -465,7 +483,8 @@ CONTIENE_AVX2 blocco scandisci_avx2(const unsigned char* t, size_t j, size_t ult
         b[q] = _mm256_broadcastb_epi8(_mm_cvtsi32_si128(f.b[q]));
         in[q] = t + f.o[q];
     }
-    for (; j + 64 <= ultima + 1; j += 64) {
+    size_t fine = fin_del_limite(da_j, ultima, limite, 0);
+    for (; j + 64 <= fine; j += 64) {
         _mm_prefetch(
             reinterpret_cast<const char*>(t) + std::min(j + anticipo, fine_testo), _MM_HINT_T0);
         // The two halves are tested at once, and their bits taken only
@@ -479,23 +498,26 @@ CONTIENE_AVX2 blocco scandisci_avx2(const unsigned char* t, size_t j, size_t ult
             | static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(alto)))
                 << 32;
         if constexpr (quanti > 2) {
-            if (j - da_j + piu - da_piu >= limite)
-                return blocco {j, j, 0};
             u &= uguali_avx2<2, 4>(in, j, b);
             piu += 64;
+            fine = fin_del_limite(da_j, ultima, limite, piu - da_piu);
         }
         if constexpr (quanti > 4) {
             if (u != 0) {
                 u &= uguali_avx2<4, 8>(in, j, b);
                 piu += 128;
+                fine = fin_del_limite(da_j, ultima, limite, piu - da_piu);
             }
         }
         if (u != 0) {
             const blocco bl {j, j + 64, u};
             if (esamina(bl))
                 return bl;
+            fine = fin_del_limite(da_j, ultima, limite, piu - da_piu);
         }
     }
+    if (fine <= ultima)
+        return blocco {j, j, 0};
     return j > ultima ? blocco {j, j, 0} : sciolte(t, j, ultima, f, esamina);
 }
 #endif
@@ -710,11 +732,12 @@ inline size_t scorri_salti(const unsigned char* t, size_t j, size_t ultima, cons
 // an empty block past ultima. The text goes on to fine_testo, which a scan
 // may ask the processor for anticipo bytes ahead of it (0 asks for what
 // it reads anyway); piu is as above. Where the windows scanned and the
-// pairs compared past the first level reach limite, the scan stops before
-// the next deeper level: the empty block then starts where it stopped.
+// pairs compared past the first level would pass limite but for a block's,
+// the scan stops: the empty block then starts where it stopped. esamina
+// may lower limite.
 template <class E>
 blocco scandisci(via v, const unsigned char* t, size_t j, size_t ultima, const filtro& f,
-    size_t fine_testo, size_t anticipo, size_t limite, size_t& piu, E&& esamina)
+    size_t fine_testo, size_t anticipo, const size_t& limite, size_t& piu, E&& esamina)
 {
     const size_t q = f.quanti;
     [[maybe_unused]] const size_t fine = std::max(fine_testo, ultima);
@@ -740,8 +763,9 @@ blocco scandisci(via v, const unsigned char* t, size_t j, size_t ultima, const f
 inline blocco blocca(via v, const unsigned char* t, size_t j, size_t ultima, const filtro& f)
 {
     size_t piu = 0;
+    const size_t senza_limite = SIZE_MAX;
     return scandisci(
-        v, t, j, ultima, f, ultima, 0, SIZE_MAX, piu, [](const blocco&) { return true; });
+        v, t, j, ultima, f, ultima, 0, senza_limite, piu, [](const blocco&) { return true; });
 }
 
 inline size_t primo_bit(std::uint64_t m)

@@ -345,8 +345,9 @@ bool tutti_i_blocchi(via v, const unsigned char* t, std::size_t j, std::size_t u
     std::size_t dopo = j;
     bool in_ordine = true;
     std::size_t piu = 0;
+    const std::size_t senza_limite = SIZE_MAX;
     const auto fine = cerca_dettagli::scandisci(
-        v, t, j, ultima, f, ultima, 0, SIZE_MAX, piu, [&](const cerca_dettagli::blocco& b) {
+        v, t, j, ultima, f, ultima, 0, senza_limite, piu, [&](const cerca_dettagli::blocco& b) {
             in_ordine = in_ordine && b.base >= dopo && b.fine > b.base && b.fine - b.base <= 64
                 && b.fine <= ultima + 1 && b.maschera != 0
                 && b.maschera >> (b.fine - b.base - 1) >> 1 == 0;
@@ -606,6 +607,44 @@ void ai_blocchi()
     }
 }
 
+// Bytes from their hexadecimal digits.
+std::string da_esadecimale(std::string_view cifre)
+{
+    std::string r;
+    for (std::size_t i = 0; i + 1 < cifre.size(); i += 2)
+        r += static_cast<char>(std::stoi(std::string(cifre.substr(i, 2)), nullptr, 16));
+    return r;
+}
+
+// Inputs on which the fuzzer once found a fault, word and text: a scan
+// given fewer units than a block of 64 windows costs, in the text's last
+// 64 windows, read past its end.
+void dal_fuzzer()
+{
+    const std::pair<std::string_view, std::string_view> casi[] = {
+        {
+            "61626361626162636162616263616261626361626162636162616263616261626361626162636162"
+            "61626361626162636162616263616261626361626162636162616263616261626162636162616263"
+            "61626162636162616263616261626361626161626361626162636162616263616162616263616261"
+            "62636162616263616261626361626162626361626162636162616263616261626361626162636162"
+            "61626361616263626162616263616261626361626162636162616263616261000000000000000000",
+            "00000000000000000000000000000000000000000000000000000000000000000000000000000062"
+            "63616261626362636162616263616261626361626162636162616263616261626361626162636162"
+            "61626361626162636162616263616261626361626162636162976162636162616263616261626361"
+            "62616263616261626361626162636162616263616261626361626162636162616263616261626361"
+            "62616263626361626162636162616263616261626361626162636162616263616261626361626162"
+            "63616261626361626162636162616263616261626361626100000000000000000000000000000000"
+            "00000000000000000000000000000000000000000000000000000000000000000062636162626361"
+            "626162636162616263616261626761636162616263616261626361626162639f9d9e9d9c9e9d9e62"
+            "636162616263616261ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
+            "ffffffffffffffffffffffffffffffffffffffffff626361626162636162616263616261ffffff01"
+            "616263616261626361626162636162616263616261626361626162636162616361",
+        },
+    };
+    for (const auto& [parola, testo] : casi)
+        ai_bordi(da_esadecimale(testo), da_esadecimale(parola));
+}
+
 // Where the schedule's pieces end on a text without the word, by the
 // plainest scan and by the processor's best: the windows where one way
 // hands over to another, or a taste, a turn or a block ends.
@@ -669,6 +708,16 @@ void ai_pezzi()
     }
     casi.push_back({inglese(n / 4, s), a_caso(lettere, 300, s)});
     casi.push_back({inglese(n / 4, s), a_caso(lettere, 5000, s)});
+    // The text ending about where a piece ends, the last scan of the piece
+    // with a few units left and fewer windows than a block of its own.
+    for (const caso& c : {casi[2], casi[3]}) {
+        const std::size_t m = c.parola.size();
+        const std::string_view corto = std::string_view(c.testo).substr(0, std::size_t {1} << 16);
+        for (const std::size_t e : fini_dei_pezzi(corto, c.parola))
+            for (std::size_t k = e + m > 64 ? e + m - 64 : m; k <= e + m + 64 && k <= corto.size();
+                 ++k)
+                ai_bordi(corto.substr(0, k), c.parola);
+    }
     for (const caso& c : casi) {
         const std::size_t m = c.parola.size();
         ai_bordi(c.testo, c.parola);
@@ -906,6 +955,7 @@ int main(int argc, char** argv)
     ritorni();
     ai_blocchi();
     ai_pezzi();
+    dal_fuzzer();
     dopo_i_salti();
     passi_lunghi();
     // More texts of pieces than the usual run's: cerca_test N.

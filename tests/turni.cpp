@@ -5,7 +5,8 @@
 // E two pieces and what one can spend past its budget; where one way leads
 // all through a text and is fast, more than that way alone and a taste of
 // each other way after each of its turns and at the start; and no piece
-// may move on faster than its way's best pace.
+// may move on faster than its way's best pace, or cost more than a piece
+// and the most its last step can spend past it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,8 @@ using cerca_dettagli::pezzo_fatto;
 struct registro {
     std::vector<std::uint64_t> unita;
     std::vector<std::uint64_t> pezzi;
+    std::uint64_t spesa_massima = 0;
+    pezzo_fatto piu_caro {};
     bool troppo_veloce = false;
     pezzo_fatto primo_troppo {};
 
@@ -40,6 +43,10 @@ struct registro {
             r.pezzi.resize(p.blocco + 1, 0);
         }
         r.unita[p.blocco] += p.spesa;
+        if (p.spesa > r.spesa_massima) {
+            r.spesa_massima = p.spesa;
+            r.piu_caro = p;
+        }
         ++r.pezzi[p.blocco];
         if ((p.a - p.da) * p.resa.unita > p.spesa * p.resa.byte && !r.troppo_veloce) {
             r.troppo_veloce = true;
@@ -224,9 +231,18 @@ bool nel_limite(const caso& c, std::size_t b, std::uint64_t u, std::uint64_t min
     return true;
 }
 
-// Whether no piece of a search moved on faster than its way can.
+// Whether no piece of a search moved on faster than its way can, or cost
+// more than a piece and what the last of its steps can spend past it.
 bool nel_ritmo(const caso& c, const registro& r)
 {
+    const std::uint64_t pieno
+        = cerca_dettagli::pezzo_pieno + cerca_dettagli::eccesso(c.parola.size());
+    if (r.spesa_massima > pieno) {
+        std::printf("%s: a piece of way %zu from %zu to %zu cost %llu units, more than %llu\n",
+            c.nome, r.piu_caro.via, r.piu_caro.da, r.piu_caro.a, static_cast<ull>(r.spesa_massima),
+            static_cast<ull>(pieno));
+        return false;
+    }
     if (!r.troppo_veloce)
         return true;
     const pezzo_fatto& p = r.primo_troppo;
