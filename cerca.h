@@ -452,7 +452,7 @@ inline esito col_filtro(ricerca& r, size_t& j, size_t fino, size_t budget, size_
         const size_t pagate = (budget - spesa) * a_unita;
         const size_t intere = std::max<size_t>(pagate / 64, 1) * 64;
         const size_t fin = fino - j >= intere ? j + intere - 1 : fino;
-        size_t limite = std::max<size_t>(pagate, 4 * 64);
+        size_t limite = std::max<size_t>(pagate, size_t {4} * 64);
         const auto esamina = [&](const blocco& b) __attribute__((always_inline))
         {
             const size_t contati = b.fine - j + piu - pagati;

@@ -667,6 +667,31 @@ std::vector<std::size_t> fini_dei_pezzi(std::string_view testo, std::string_view
     return r;
 }
 
+// The text ending about where each piece ends, the piece's last scan with
+// a few units left and fewer windows than a block of its own.
+void finiti_ai_pezzi(std::string_view testo, std::string_view parola)
+{
+    const std::size_t m = parola.size();
+    for (const std::size_t e : fini_dei_pezzi(testo, parola))
+        for (std::size_t k = e + m > 64 ? e + m - 64 : m; k <= e + m + 64 && k <= testo.size(); ++k)
+            ai_bordi(testo.substr(0, k), parola);
+}
+
+// The word a window before, at and after each place where a piece ends.
+void piantata_ai_pezzi(const std::string& testo, std::string_view parola)
+{
+    const std::size_t m = parola.size();
+    ai_bordi(testo, parola);
+    for (const std::size_t e : fini_dei_pezzi(testo, parola))
+        for (const std::size_t d : {e - 1, e, e + 1}) {
+            if (e == 0 || d + m > testo.size())
+                continue;
+            std::string t = testo;
+            t.replace(d, m, parola);
+            ai_bordi(t, parola);
+        }
+}
+
 // The word planted about every place where a piece of the schedule ends,
 // a window before, at and after it, against unreadable pages: prose across
 // the first block's end, texts on which the ways hand over often, and
@@ -708,28 +733,10 @@ void ai_pezzi()
     }
     casi.push_back({inglese(n / 4, s), a_caso(lettere, 300, s)});
     casi.push_back({inglese(n / 4, s), a_caso(lettere, 5000, s)});
-    // The text ending about where a piece ends, the last scan of the piece
-    // with a few units left and fewer windows than a block of its own.
-    for (const caso& c : {casi[2], casi[3]}) {
-        const std::size_t m = c.parola.size();
-        const std::string_view corto = std::string_view(c.testo).substr(0, std::size_t {1} << 16);
-        for (const std::size_t e : fini_dei_pezzi(corto, c.parola))
-            for (std::size_t k = e + m > 64 ? e + m - 64 : m; k <= e + m + 64 && k <= corto.size();
-                 ++k)
-                ai_bordi(corto.substr(0, k), c.parola);
-    }
-    for (const caso& c : casi) {
-        const std::size_t m = c.parola.size();
-        ai_bordi(c.testo, c.parola);
-        for (const std::size_t e : fini_dei_pezzi(c.testo, c.parola))
-            for (const std::size_t d : {e - 1, e, e + 1}) {
-                if (e == 0 || d + m > c.testo.size())
-                    continue;
-                std::string t = c.testo;
-                t.replace(d, m, c.parola);
-                ai_bordi(t, c.parola);
-            }
-    }
+    for (const caso& c : {casi[2], casi[3]})
+        finiti_ai_pezzi(std::string_view(c.testo).substr(0, std::size_t {1} << 16), c.parola);
+    for (const caso& c : casi)
+        piantata_ai_pezzi(c.testo, c.parola);
 }
 
 // A periodic word of 256 bytes, A B A with A = " z" + "a" * 10, over a text
