@@ -34,7 +34,7 @@ enum class via {
     nessuna, // no filter: Two-Way alone
     otto, // eight windows at a time, on any processor
     sse2, // sixteen at a time, on x86 with SSE2
-    avx2, // thirty-two at a time, on x86 with AVX2
+    avx2, // sixty-four at a time, two AVX2 registers, on x86 with AVX2
 };
 
 // Whether eight bytes read into a 64-bit word stand in it in their order,
