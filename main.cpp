@@ -83,7 +83,13 @@ static constexpr spiegazione spiegazioni[] = {
     {EDESTADDRREQ, "manca l'indirizzo di destinazione"},
     {ENOTCONN, "socket non connesso"},
     {ECONNRESET, "connessione chiusa dall'altro capo"},
+    {ECONNABORTED, "connessione interrotta"},
+    {ECONNREFUSED, "connessione rifiutata"},
     {ETIMEDOUT, "tempo della connessione scaduto"},
+    {EHOSTUNREACH, "host non raggiungibile"},
+    {ENETUNREACH, "rete non raggiungibile"},
+    {ENETDOWN, "la rete non e' attiva"},
+    {EMSGSIZE, "messaggio troppo lungo"},
     {ENOBUFS, "spazio nei buffer esaurito"},
     {EOVERFLOW, "valore troppo grande"},
 };

@@ -16,6 +16,7 @@ import os
 import resource
 import select
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -36,6 +37,8 @@ BAD_FD = b"descrittore di file non valido"
 BROKEN_PIPE = b"pipe interrotta"
 TOO_LARGE = b"file troppo grande"
 WOULD_BLOCK = b"risorsa temporaneamente non disponibile"
+REFUSED = b"connessione rifiutata"
+TOO_LONG = b"messaggio troppo lungo"
 # Wine fails a read of a directory, and of a closed standard input, with a
 # Windows error that the run time turns into EINVAL.
 EINVAL = b"argomento non valido"
@@ -237,6 +240,38 @@ def stdout_broken_pipe(cmd, eol):
     failure("stdout a broken pipe", status, err, WRITE_ERROR, eol, BROKEN_PIPE)
 
 
+def refused():
+    """A UDP socket connected to a port that nobody holds: the answer that
+    the port is closed fails the socket's next call."""
+    free = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    free.bind(("127.0.0.1", 0))
+    s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    s.connect(free.getsockname())
+    free.close()
+    return s
+
+
+def stdin_refused(cmd, eol):
+    with refused() as s:
+        s.send(b"a\n")
+        read_failure("stdin a UDP socket whose peer is closed", cmd, eol, s.fileno(), REFUSED)
+
+
+def stdout_refused(cmd, eol):
+    with refused() as s:
+        status, _, err = run(cmd, subprocess.PIPE, stdout=s.fileno(), input=b"a\na\n")
+    failure("stdout a UDP socket whose peer is closed", status, err, WRITE_ERROR, eol, REFUSED)
+
+
+def stdout_datagram(cmd, eol):
+    """A result line longer than a datagram may be."""
+    a, b = socket.socketpair(socket.AF_UNIX, socket.SOCK_DGRAM)
+    with a, b:
+        status, _, err = run(cmd, subprocess.PIPE, stdout=a.fileno(),
+                             input=b"a" * 300000 + b"\nx\n")
+    failure("stdout a datagram socket", status, err, WRITE_ERROR, eol, TOO_LONG)
+
+
 def stdout_too_large(cmd, eol):
     """Past the file size limit, with SIGXFSZ ignored, the write fails."""
     def preexec():
@@ -420,9 +455,10 @@ def line_800m(cmd, eol):
 
 # name: (function, labels, hosts). Labels: limit, the address space is
 # limited; large, gigabytes and seconds; address-space, more than 2 GiB of it.
-# Under wine a file size limit would stop the wine server, and wine waits on
-# a non-blocking pipe.
-NATIVE_ONLY = {"stdout-too-large", "stdin-non-blocking"}
+# Under wine a file size limit would stop the wine server, wine waits on
+# a non-blocking pipe, and a socket is no file to the Windows run time.
+NATIVE_ONLY = {"stdout-too-large", "stdin-non-blocking", "stdin-refused", "stdout-refused",
+               "stdout-datagram"}
 SPECIAL = {
     "args-ignored": (args_ignored, []),
     "options": (answers_options, []),
@@ -438,6 +474,9 @@ SPECIAL = {
     "stdout-closed": (stdout_closed, []),
     "stdout-broken-pipe": (stdout_broken_pipe, []),
     "stdout-too-large": (stdout_too_large, []),
+    "stdin-refused": (stdin_refused, []),
+    "stdout-refused": (stdout_refused, []),
+    "stdout-datagram": (stdout_datagram, []),
     "memory-exhausted": (memory_exhausted, ["limit"]),
     "found-past-2g": (past_2g, ["large"]),
     "line-800m-from-file": (line_800m, ["address-space"]),
