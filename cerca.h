@@ -263,11 +263,16 @@ inline bool due_vie(
     return false;
 }
 
-// The plain comparisons of a word not studied yet, since the search began
-// at partenza: they may read its length and a byte for each byte moved on.
+// The plain comparisons of the windows that a way stops at, since the search
+// began at partenza: they may read the word's length and a byte for each
+// byte moved on; once they would read more, finite, a step of Two-Way tests
+// those windows instead. Two-Way's own study does not end them: a window
+// that the filter or the skips stop at costs the same whether or not
+// Two-Way has had a piece.
 struct conto {
     size_t partenza;
     size_t letti;
+    bool finite;
 };
 
 // A word of up to corta bytes is compared in full with a window that a way
@@ -381,7 +386,7 @@ inline bool vaglia(ricerca& r, size_t& j, size_t& spesa)
         ++j;
         return false;
     }
-    if (!r.w.fatto) {
+    if (!r.c.finite) {
         const size_t resto = std::min(m, m + (j - r.c.partenza) - r.c.letti);
         const size_t i = diversa_da(r.w.x, resto, r.t + j, 0);
         spesa += i / confronti_a_unita;
@@ -392,6 +397,9 @@ inline bool vaglia(ricerca& r, size_t& j, size_t& spesa)
             ++j;
             return false;
         }
+        r.c.finite = true;
+    }
+    if (!r.w.fatto) {
         r.w = studia(r.w.x, m);
         spesa += m;
     }
@@ -708,7 +716,8 @@ inline size_t a_blocchi(ricerca& r, size_t lungo, const bool (&in_gara)[3])
 // leads, piece after piece while they are fast, up to pezzi_a_turno, and
 // the others have a taste each. No way carries anything from one piece to
 // the next that its cost depends on: the filter's bytes are the word's,
-// the skips' tables too, and Two-Way starts each piece knowing nothing.
+// the skips' tables too, Two-Way starts each piece knowing nothing, and
+// its study does not change how the others test a window (conto).
 //
 // The bound, in the units above, where k <= 3 ways take part. Let P be
 // the most bytes any of them moves on for a unit (resa_massima), L the
@@ -806,7 +815,7 @@ inline std::size_t cerca(
         f.quanti = std::min<size_t>(f.quanti, 4);
     if (o.manca(parte::quattro))
         f.quanti = 2;
-    ricerca r {t, ultima, v, da_studiare(x, m), {0, 0}, nullptr, &p, false, f,
+    ricerca r {t, ultima, v, da_studiare(x, m), {0, 0, false}, nullptr, &p, false, f,
         o.manca(parte::anticipo) ? 0 : in_anticipo,
         o.manca(parte::horspool) ? horspool::no : horspool::si, o.chi};
     salti s;

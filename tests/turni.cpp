@@ -188,6 +188,20 @@ std::vector<caso> casi()
         rompi(t, parola);
         r.push_back({"0/1 and prose by turns", t, parola, false});
     }
+    // Copies of a long word with its first byte changed, side by side: once
+    // a piece of Two-Way has studied the word, the windows that the others
+    // stop at must still cost what they cost those ways alone, a plain
+    // comparison that ends at the first byte.
+    for (const std::size_t m : {256U, 2000U, 4096U}) {
+        std::string parola = a_caso("abcdefghijklmnopqrstuvwxyz", m, g);
+        parola[0] = 'a';
+        std::string copia = parola;
+        copia[0] = 'b';
+        std::string t;
+        while (t.size() < 4 * mib)
+            t += copia;
+        r.push_back({"copies of a long word, its first byte changed", t, parola, false});
+    }
     // Where one way leads all through: the filter on prose with a word of
     // letters, the skips with a long one.
     r.push_back({"English, 16 letters", inglese(4 * mib, g), "qwertyuiopasdfgh", true});
