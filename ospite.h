@@ -11,6 +11,7 @@
 #ifndef CONTIENE_OSPITE_H
 #define CONTIENE_OSPITE_H
 
+#include <cstddef>
 #include <iostream>
 #include <streambuf>
 
@@ -51,7 +52,7 @@ public:
 #elif defined(CONTIENE_EDITLINE)
         if (isatty(0) != 0 && isatty(1) != 0) {
             da = &editore;
-            guardia.ricorda(&domanda);
+            guardia.ricorda(&ascolta, &domanda);
             editore.domanda(domanda);
         }
 #endif
@@ -114,6 +115,12 @@ private:
 #ifdef CONTIENE_EDITLINE
     tasto::eco domanda;
     tasto::linea editore;
+
+    // What cout writes, told the eco that keeps the editor's question.
+    static void ascolta(void* e, const char* p, std::size_t n)
+    {
+        static_cast<tasto::eco*>(e)->scritto(p, n);
+    }
 #endif
 #endif
     sentinella guardia;

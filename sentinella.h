@@ -1,13 +1,12 @@
 // The sentinel between cout and its buffer: keeps the errno of the first
-// write that fails, and tells what goes through to an eco.
+// write that fails, and tells what goes through to a listener, a function
+// and its context, so that it needs no header of the host that listens.
 #ifndef CONTIENE_SENTINELLA_H
 #define CONTIENE_SENTINELLA_H
 
 #include <cerrno>
 #include <cstddef>
 #include <streambuf>
-
-#include "tasti.h"
 
 // Between a stream and its buffer: keeps the errno of the first write that
 // fails, which the stream does not keep, and later calls would overwrite.
@@ -18,8 +17,14 @@ public:
     // blurs some; none where it does not.
     using interprete = int (*)(int);
     void interpreta(interprete i) { precisa = i; }
-    // Where what goes through is also told, when somewhere.
-    void ricorda(tasto::eco* e) { memoria = e; }
+    // Where what goes through is also told, when somewhere: a function, and
+    // the context that it is called with.
+    using ascolto = void (*)(void*, const char*, std::size_t);
+    void ricorda(ascolto a, void* c)
+    {
+        orecchio = a;
+        contesto = c;
+    }
     // 0 while every write has gone through, or when the failure set none.
     int causa() const { return errore; }
 
@@ -31,8 +36,8 @@ protected:
         errno = 0;
         const char b = traits_type::to_char_type(c);
         if (!traits_type::eq_int_type(dentro->sputc(b), traits_type::eof())) {
-            if (memoria != nullptr)
-                memoria->scritto(&b, 1);
+            if (orecchio != nullptr)
+                orecchio(contesto, &b, 1);
             return c;
         }
         fallita();
@@ -43,8 +48,8 @@ protected:
     {
         errno = 0;
         const std::streamsize k = dentro->sputn(da, quanti);
-        if (memoria != nullptr && k > 0)
-            memoria->scritto(da, static_cast<std::size_t>(k));
+        if (orecchio != nullptr && k > 0)
+            orecchio(contesto, da, static_cast<std::size_t>(k));
         if (k < quanti)
             fallita();
         return k;
@@ -68,7 +73,8 @@ private:
     }
 
     std::streambuf* dentro = nullptr;
-    tasto::eco* memoria = nullptr;
+    ascolto orecchio = nullptr;
+    void* contesto = nullptr;
     interprete precisa = nullptr;
     int errore = 0;
 };
