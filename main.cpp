@@ -14,7 +14,7 @@
 using namespace std;
 
 static ospite sistema;
-static lettore ingresso(sistema.ingresso());
+static lettore lettura(sistema.ingresso());
 
 // A prompt that could not be written: the program ends at once, rather than
 // wait for an answer to a question that nobody saw.
@@ -35,9 +35,9 @@ public:
     void inserimento()
     {
         chiedi("inserisci la prima parola");
-        ingresso.leggi(m);
+        lettura.leggi(m);
         chiedi("inserisci la parola da cercare");
-        ingresso.leggi(n);
+        lettura.leggi(n);
         const size_t k = cerca(m, n);
         s = k == string::npos ? -1 : static_cast<ptrdiff_t>(k);
         if (s >= 0)
@@ -51,7 +51,7 @@ public:
 // gives for one: glibc's, and the Windows run time's, which turns a Windows
 // error into one of few (an unknown error, or a directory read, into
 // EINVAL); ASCII, as every message. The errnos of one host alone are its
-// causa_propria.
+// spiegazione_propria.
 struct spiegazione {
     int numero;
     const char* testo;
@@ -99,7 +99,7 @@ static string perche(int e)
 {
     if (e == 0)
         return "";
-    if (const char* t = causa_propria(e))
+    if (const char* t = spiegazione_propria(e))
         return t;
     for (const spiegazione& x : spiegazioni)
         if (x.numero == e)
@@ -109,8 +109,8 @@ static string perche(int e)
 
 static int fallisci(const char* cosa, int e = 0)
 {
-    const string causa = perche(e);
-    cerr << "contiene: " << cosa << (causa.empty() ? "" : ": ") << causa << endl;
+    const string testo = perche(e);
+    cerr << "contiene: " << cosa << (testo.empty() ? "" : ": ") << testo << endl;
     return 1;
 }
 

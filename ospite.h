@@ -6,8 +6,9 @@
 // stream is (ospite_win.h); at a Linux terminal, when both streams are one,
 // the lines are read with the editor (terminale.h); else standard input is
 // read as it is (ospite_linux.h, ospite_win.h) and standard output gets the
-// bytes as they are. Every write to standard output passes the sentinel,
-// which keeps why one failed.
+// bytes as they are. Every write of cout passes the sentinel, which keeps
+// why one failed; at a Linux terminal the editor draws the line with writes
+// of its own, which pass it by, and is told by it what cout last wrote.
 #ifndef CONTIENE_OSPITE_H
 #define CONTIENE_OSPITE_H
 
@@ -44,9 +45,9 @@ public:
     {
         std::streambuf* b = std::cout.rdbuf();
 #if defined(_WIN32)
-        if (in_console(STD_INPUT_HANDLE))
+        if (legge_console())
             da = &unicode;
-        if (in_console(STD_OUTPUT_HANDLE))
+        if (scrive_console())
             b = &scrittore;
         guardia.interpreta(errno_di_scrittura);
 #elif defined(CONTIENE_EDITLINE)
@@ -107,8 +108,8 @@ private:
     fonte* da = &standard;
     tastiera tasti;
     fonte_utf8 unicode {tasti};
-    schermo video;
-    scrittore_utf16 scrittore {video};
+    finestra vista;
+    scrittore_utf16 scrittore {vista};
 #else
     ingresso_standard standard;
     fonte* da = &standard;

@@ -1,7 +1,8 @@
 // Standard input on Linux: POSIX reads, and what Linux adds to them: a pipe
 // widened once a long line comes, and every byte read landing at its offset
 // in the input modulo 4 KiB, a long line's room placed so by the program's
-// operator new (ospite_linux.cpp).
+// operator new (ospite_linux.cpp). Also the Italian text of a read's or a
+// write's errno that only Linux gives (spiegazione_propria).
 //
 // Linux copies a read with rep movsb, which on some processors (AMD's Zen 3
 // here) runs at a third of its pace where the destination lies 1 to 31
@@ -146,7 +147,7 @@ inline void riserva(std::string& riga, std::size_t n, std::size_t s)
 
 // Why a read or a write failed, for the errnos that only Linux has; nullptr
 // for the others. ASCII, as every message.
-inline const char* causa_propria(int e)
+inline const char* spiegazione_propria(int e)
 {
     switch (e) {
     case EDQUOT:

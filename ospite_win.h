@@ -1,7 +1,10 @@
 // The Windows host: the only code that needs Windows' own API. Standard
-// input through the run time in text mode, and a console read and written
-// in UTF-16 (utf16.h holds the conversions), and the pause of a console
-// window of its own.
+// input through the run time in text mode, which streams are a console, a
+// console read and written in UTF-16 (utf16.h holds the conversions), and
+// the pause of a console window of its own; also the errno for a console
+// call's Windows error (errno_di), the errno of a failed write that the run
+// time blurs (errno_di_scrittura), and the Italian text of an errno that
+// only Windows gives, of which there is none (spiegazione_propria).
 #ifndef CONTIENE_OSPITE_WIN_H
 #define CONTIENE_OSPITE_WIN_H
 
@@ -20,7 +23,7 @@
 #include "utf16.h"
 
 // The errno for a console call's failure.
-inline int numero(DWORD e)
+inline int errno_di(DWORD e)
 {
     switch (e) {
     case ERROR_NOT_ENOUGH_MEMORY:
@@ -44,11 +47,11 @@ inline int numero(DWORD e)
 // whose reader has gone.
 inline int errno_di_scrittura(int e)
 {
-    return e == EINVAL && numero(_doserrno) == EPIPE ? EPIPE : e;
+    return e == EINVAL && errno_di(_doserrno) == EPIPE ? EPIPE : e;
 }
 
-// Every errno that the run time gives has its cause in the program's table.
-inline const char* causa_propria(int /*e*/)
+// Every errno that the run time gives has its text in the program's table.
+inline const char* spiegazione_propria(int /*e*/)
 {
     return nullptr;
 }
@@ -85,6 +88,17 @@ inline bool in_console(DWORD quale)
     return GetConsoleMode(GetStdHandle(quale), &modo) != 0;
 }
 
+// Whether standard input, and standard output, is a console.
+inline bool legge_console()
+{
+    return in_console(STD_INPUT_HANDLE);
+}
+
+inline bool scrive_console()
+{
+    return in_console(STD_OUTPUT_HANDLE);
+}
+
 class tastiera final : public fonte16 {
 public:
     std::ptrdiff_t leggi(char16_t* dove, std::size_t quanti) override
@@ -94,14 +108,14 @@ public:
         if (ReadConsoleW(GetStdHandle(STD_INPUT_HANDLE), dove, chiesti, &letti, nullptr) == 0) {
             // ENOMEM is also what a console of the XP and 7 generation says
             // to a read it cannot buffer: fonte_utf8 halves it then.
-            errno = numero(GetLastError());
+            errno = errno_di(GetLastError());
             return -1;
         }
         return static_cast<std::ptrdiff_t>(letti);
     }
 };
 
-class schermo final : public uscita16 {
+class finestra final : public uscita16 {
 public:
     bool scrivi(const char16_t* da, std::size_t quanti) override
     {
@@ -109,7 +123,7 @@ public:
         while (quanti > 0) {
             DWORD scritti = 0;
             if (WriteConsoleW(h, da, static_cast<DWORD>(quanti), &scritti, nullptr) == 0) {
-                errno = numero(GetLastError());
+                errno = errno_di(GetLastError());
                 return false;
             }
             if (scritti == 0) {
@@ -143,8 +157,7 @@ public:
 inline bool console_propria()
 {
     DWORD processi[2];
-    return GetConsoleProcessList(processi, 2) == 1 && in_console(STD_INPUT_HANDLE)
-        && in_console(STD_OUTPUT_HANDLE);
+    return GetConsoleProcessList(processi, 2) == 1 && legge_console() && scrive_console();
 }
 
 // Reads the console itself: the end of the dialogue's input is no end of the
