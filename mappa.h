@@ -31,6 +31,9 @@ constexpr char32_t csi = 0x9B;
 constexpr char32_t ss3 = 0x8F;
 constexpr char32_t ignoto = 0x80;
 constexpr char32_t pulisci = 0x81;
+// What the key reader gives in place of a paste's keys inside the line:
+// the program's insert takes them all at once.
+constexpr char32_t incolla_k = 0x82;
 
 constexpr const wchar_t* campanello = L"ed-unassigned";
 
@@ -46,6 +49,7 @@ struct chiave {
 
 inline constexpr char ignoto_s[] = {static_cast<char>(ignoto), 0};
 inline constexpr char pulisci_s[] = {static_cast<char>(pulisci), 0};
+inline constexpr char incolla_s[] = {static_cast<char>(incolla_k), 0};
 
 // Up and Down, Ctrl-P and Ctrl-N and vi's j, k, + and - ring the bell: no
 // history is kept. Alt-Ctrl-L is Ctrl-L, in emacs' keymap: in vi's a key
@@ -73,6 +77,7 @@ inline constexpr chiave chiavi[] = {
     {"O", nullptr, nullptr, campanello},
     {ignoto_s, campanello, campanello, campanello},
     {pulisci_s, L"ed-clear-screen", L"ed-clear-screen", L"ed-clear-screen"},
+    {incolla_s, L"contiene-incolla", campanello, campanello},
     // The escape sequences, as xterm and the VT220 send them, the keypad's
     // forms among them, and rxvt's Ctrl with an arrow.
     {"\033[A", campanello, campanello, campanello},
@@ -252,7 +257,31 @@ inline constexpr permessa proprie[] = {
     {L"contiene-fondo", "goes to the line's end"},
     {L"contiene-letterale", "puts in the next key as it is, but a line feed"},
     {L"contiene-pulisci", "clears the screen, and draws the question and the line again"},
+    {L"contiene-incolla", "puts in the plain keys of a paste inside the line, in one redraw"},
 };
+
+// Whether a key bound to f in emacs' keymap goes into a paste's block,
+// which the program puts in at once where libedit would redraw the rest of
+// the line after each key: one that libedit puts in as typed; a digit,
+// which begins no count once a key has gone in, only after another.
+enum class inserto { no, primo, seguito };
+
+inline inserto come_inserto(char32_t k, std::wstring_view f)
+{
+    if (k != U'\t' && (k < 0x20 || k == 0x7F || (k >= 0x80 && k <= 0x9F) || k > 0xFF))
+        return inserto::no;
+    if (f == L"ed-insert")
+        return inserto::primo;
+    return f == L"ed-digit" ? inserto::seguito : inserto::no;
+}
+
+// The modes in which libedit's insert overwrites, which the program's
+// cannot tell: where a key of the keymap leads to one, the keys stay
+// libedit's.
+inline bool sovrascrive(std::wstring_view f)
+{
+    return f == L"em-toggle-overwrite" || f == L"vi-replace-mode" || f == L"vi-replace-char";
+}
 
 // What a key bound to f is to do instead: f itself where it may stay, the
 // program's function of its purpose, else the bell; a string, which

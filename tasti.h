@@ -528,6 +528,15 @@ public:
         }
     }
 
+    // The next key, left to prendi, when one is at hand without a read.
+    bool guarda(char32_t& c)
+    {
+        if (!pronto() || dato >= uscita.size())
+            return false;
+        c = uscita[dato];
+        return true;
+    }
+
     // One read of more bytes, as a source's: -1 with errno set, 0 at the
     // end.
     std::ptrdiff_t riempi()

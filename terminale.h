@@ -30,6 +30,7 @@
 #include "ospite_linux.h"
 #include "segnali.h"
 
+#include <array>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -292,7 +293,7 @@ private:
         lib.wset(el, EL_EDITOR, L"emacs");
         lib.wset(el, EL_SIGNAL, 0);
         static constexpr unsigned char (*codice_di[])(EditLine*, int) = {&fine_o_canc, &canc_parola,
-            &canc_avanti, &inizio, &fondo, &letterale, &pulisci_schermo};
+            &canc_avanti, &inizio, &fondo, &letterale, &pulisci_schermo, &incolla};
         static_assert(std::size(codice_di) == std::size(proprie));
         for (std::size_t i = 0; i < std::size(proprie); ++i) {
             const std::string_view d = proprie[i].fa;
@@ -308,7 +309,46 @@ private:
             (void)vaglia();
         }
         lega();
+        trova_inserti();
         return true;
+    }
+
+    // In emacs' keymap, the keys that libedit puts in as typed: a paste of
+    // them into the middle of the line goes in a read at a time, where
+    // libedit would redraw the rest of the line after each. vi's are left
+    // to libedit: its command mode may make them overwrite (r, R), which
+    // the program cannot see; so is emacs' where a key toggles overwriting.
+    void trova_inserti()
+    {
+        if (vi())
+            return;
+        const std::vector<legame> tutti = elenco();
+        if (std::any_of(tutti.begin(), tutti.end(),
+                [](const legame& l) { return *l.mappa == L'\0' && sovrascrive(l.fa); }))
+            return;
+        a_blocchi = true;
+        for (const legame& l : tutti)
+            if (*l.mappa == L'\0' && l.tasti.size() == 1)
+                inserti[l.tasti.front()] = come_inserto(l.tasti.front(), l.fa);
+    }
+
+    // Keys past the keymap's reach ed-insert unbound.
+    inserto inserto_di(char32_t k) const
+    {
+        return k >= inserti.size() ? inserto::primo : inserti[k];
+    }
+
+    // Whether the next key, a plain one, begins a paste's block: only
+    // after a plain key, when libedit holds neither a count nor part of a
+    // sequence, and only inside the line, as at its end libedit echoes
+    // each key at once.
+    bool a_blocco(EditLine* e)
+    {
+        char32_t k = 0;
+        if (!a_blocchi || !dopo_inserto || !tasti.guarda(k) || inserto_di(k) != inserto::primo)
+            return false;
+        const LineInfoW* r = lib.wline(e);
+        return r->cursor != r->lastchar;
     }
 
     // The user's ~/.editrc, or the file that EDITRC names, as libedit
@@ -709,9 +749,14 @@ private:
                     continue;
                 }
             }
+            if (l.a_blocco(e)) {
+                *c = static_cast<wchar_t>(incolla_k);
+                return 1;
+            }
             char32_t k = 0;
             const int r = l.tasti.prendi(k);
             if (r >= 0) {
+                l.dopo_inserto = r == 1 && l.inserto_di(k) == inserto::primo;
                 *c = static_cast<wchar_t>(k);
                 return r;
             }
@@ -829,6 +874,23 @@ private:
         return CC_REFRESH;
     }
 
+    // The plain keys that have come, put in at once: a paste into the
+    // middle of the line costs one redraw per read, not one per key. A key
+    // bound otherwise, or a sequence's, is left to libedit.
+    static unsigned char incolla(EditLine* e, int /*c*/)
+    {
+        linea& l = di(e);
+        std::wstring s;
+        char32_t k = 0;
+        while (l.tasti.guarda(k) && l.inserto_di(k) != inserto::no) {
+            (void)l.tasti.prendi(k);
+            s += static_cast<wchar_t>(k);
+        }
+        if (s.empty() || lib.winsertstr(e, s.c_str()) != 0)
+            return CC_ERROR;
+        return CC_REFRESH;
+    }
+
     // Ctrl-L: libedit's own clearing, with the question drawn again above
     // the line.
     static unsigned char pulisci_schermo(EditLine* e, int /*c*/)
@@ -861,6 +923,9 @@ private:
     std::wstring domanda_w;
     std::wstring invito_w;
     std::vector<std::pair<std::string, bool>> viste;
+    std::array<inserto, 0x100> inserti {};
+    bool a_blocchi = false;
+    bool dopo_inserto = false;
     std::string sentito;
     std::string schermo;
     std::string riga;

@@ -192,8 +192,13 @@ def dialogue(cmd, case):
     t = Terminal(cmd, environment(case))
     at = t.wait(P1)
     t.editing()
+    start = time.monotonic()
     t.type(case["text"])
     at = t.wait(P2, at)
+    # A guard against a cost that grows with the square of the line, not a
+    # measure of speed.
+    if time.monotonic() - start > case.get("within", TIMEOUT):
+        fail(f"the text took {time.monotonic() - start:.1f} s, more than {case['within']} s")
     if case["word"]:
         t.editing()
     t.type(case["word"])
@@ -476,6 +481,24 @@ CASES = {
                            want_text=b"a" * 4999 + b"Z", want_word=b"Z"),
     "term-line-1mib": dict(text=[long_text(MIB) + b"\r"], word=[b"fine\r"],
                            want_text=long_text(MIB), want_word=b"fine"),
+    # A paste into the middle of the line: each key would redraw the rest.
+    "term-paste-middle": dict(text=[b"Z", LEFT, long_text(MIB // 4) + b"\r"], word=[b"fineZ\r"],
+                              want_text=long_text(MIB // 4) + b"Z", want_word=b"fineZ",
+                              within=20),
+    # Letters of two and four bytes, a byte that is none, and a key's
+    # sequence inside a paste: the keys before and after it go in whole.
+    "term-paste-middle-letters": dict(text=[b"()", LEFT, "x\u00e0\U0001f600y".encode() + LEFT
+                                            + "z\u03bb".encode() + b"\xffw\tv\r"],
+                                      word=[b"w\tvy\r"],
+                                      want_text="(x\u00e0\U0001f600z\u03bb".encode()
+                                      + b"\xffw\tvy)", want_word=b"w\tvy"),
+    # A count before a paste repeats its first key only; where a key
+    # toggles overwriting, a paste overwrites.
+    "term-paste-middle-count": dict(text=[b"ab", LEFT, ESC + b"3xyz\r"], word=[b"xy\r"],
+                                    want_text=b"axxxyzb", want_word=b"xy"),
+    "term-paste-middle-overwrite": dict(editrc="bind ^O em-toggle-overwrite\n",
+                                        text=[b"abcd", LEFT * 3, b"\x0f", b"XY\r"], word=[b"XY\r"],
+                                        want_text=b"aXYd", want_word=b"XY"),
     "term-left-backspace": dict(text=[b"ciao mondxo", LEFT, BACKSPACE, b"\r"], word=[b"mondo\r"],
                                 want_text=b"ciao mondo", want_word=b"mondo"),
     "term-backspace-letter": dict(text=["città".encode() + A_GRAVE, BACKSPACE, b"\r"],
