@@ -270,8 +270,9 @@ ingresso in_trappola(const std::string& apertura, const std::string& resto, cons
 }
 
 // 160 random bytes over 0 and 1 from seed s, the same in every block. The
-// seeds are the first, of 0 up, on which the filter went four bytes
-// deep and back to stay for the word, in blocks of 0 and 1 where four bytes
+// seeds are the first, of 0 up, on which the search of before, whose
+// filter chose its depth within a block and kept it, went four bytes deep
+// and back to stay for the word, in blocks of 0 and 1 where four bytes
 // pass a sixteenth of the windows and two a quarter.
 std::string apertura_01(std::uint64_t s)
 {
