@@ -22,6 +22,7 @@ struct errore_scrittura { };
 
 static void chiedi(const char* domanda)
 {
+    sistema.ingresso().domanda(domanda);
     if (!(cout << domanda << endl))
         throw errore_scrittura();
 }

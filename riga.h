@@ -19,6 +19,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 // A read that failed; causa is its errno, 0 when none is known.
 struct errore_lettura : std::runtime_error {
@@ -65,6 +66,9 @@ public:
     // modulo granulo() where the host can place it so.
     virtual void riserva(std::string& riga, std::size_t n, std::size_t /*s*/) { riga.reserve(n); }
     virtual a_capo fine_riga() { return a_capo::cr_lf; }
+    // The question that the dialogue has just written, which a source that
+    // draws the line being typed draws again above it.
+    virtual void domanda(std::string_view /*testo*/) { }
     // The size of the first read to ask it for, in bytes.
     static constexpr std::size_t blocco = std::size_t {1} << 16;
     virtual std::size_t misura() { return blocco; }
