@@ -25,7 +25,6 @@ static void chiedi(const char* domanda)
     sistema.ingresso().domanda(domanda);
     if (!(cout << domanda << endl))
         throw errore_scrittura();
-    sistema.ingresso().domanda(domanda);
 }
 
 class stringhe {

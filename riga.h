@@ -72,9 +72,6 @@ public:
     // The size of the first read to ask it for, in bytes.
     static constexpr std::size_t blocco = std::size_t {1} << 16;
     virtual std::size_t misura() { return blocco; }
-    // The question that the line read next answers, as the dialogue asked
-    // it: a source that draws the line (a terminal's editor) shows it again.
-    virtual void domanda(std::string_view /*testo*/) { }
 };
 
 class lettore {
