@@ -369,7 +369,7 @@ inline bool voce_letta(std::wstring_view riga, voce& v)
             v.tasti += char32_t {0x7F};
             ++i;
         } else if (c == U'^' && ((d >= 0x40 && d <= 0x5F) || (d >= 0xC0 && d <= 0xDF))) {
-            v.tasti += d - 0x40;
+            v.tasti += static_cast<char32_t>(d - 0x40);
             ++i;
         } else {
             v.tasti += c;
