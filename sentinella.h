@@ -1,5 +1,5 @@
 // The sentinel between cout and its buffer: keeps the errno of the first
-// write that fails, and tells what goes through to a listener, a function
+// failed write that sets one, and tells what goes through to a listener, a function
 // and its context, so that it needs no header of the host that listens.
 #ifndef CONTIENE_SENTINELLA_H
 #define CONTIENE_SENTINELLA_H
@@ -8,8 +8,9 @@
 #include <cstddef>
 #include <streambuf>
 
-// Between a stream and its buffer: keeps the errno of the first write that
-// fails, which the stream does not keep, and later calls would overwrite.
+// Between a stream and its buffer: keeps the errno of the first failed
+// write that sets one, which the stream does not keep, and later calls
+// would overwrite.
 class sentinella final : public std::streambuf {
 public:
     void sopra(std::streambuf* b) { dentro = b; }

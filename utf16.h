@@ -174,10 +174,12 @@ public:
 
 // UTF-8 put in it reaches the screen as UTF-16, each LF as CR LF, as a
 // text-mode stream writes it; each run of bytes that are no UTF-8 goes to
-// the screen's code page whole, as a character of two bytes may need. A
-// console of the XP and 7 generation fails a single write over 64 KiB for
-// lack of memory, so the screen gets pieces of at most pezzo units, and none
-// of them splits a character.
+// the screen's code page whole, as a character of two bytes may need, but
+// where a flush or the end of the buffer (2 * pezzo bytes) cuts it. A code
+// page's pair whose bytes happen to read as UTF-8, or whose second byte is
+// ASCII, is shown as UTF-8 reads it. A console of the XP and 7 generation
+// fails a single write over 64 KiB for lack of memory, so the screen gets
+// pieces of at most pezzo units, and none of them splits a character.
 class scrittore_utf16 final : public std::streambuf {
 public:
     static constexpr std::size_t pezzo = 8192;

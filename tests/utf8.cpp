@@ -3,6 +3,7 @@
 // either answer for a byte that is no UTF-8; and every character written
 // and read back.
 #include <cstddef>
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -53,10 +54,16 @@ const caso casi[] = {
     {"a start broken by a letter", "\xe2\x82x\xc3(", {{0, 1}, {0, 1}, {'x', 1}, {0, 1}, {'(', 1}}},
 };
 
+std::string esadecimale(char32_t c)
+{
+    char b[16];
+    std::snprintf(b, sizeof b, "U+%04lX", static_cast<unsigned long>(c));
+    return b;
+}
+
 std::string codici(const utf::lettera& l)
 {
-    return "U+" + std::to_string(static_cast<unsigned long>(l.c)) + " of " + std::to_string(l.lunga)
-        + " bytes";
+    return esadecimale(l.c) + " of " + std::to_string(l.lunga) + " bytes";
 }
 
 // A case read through with the keys' answer or the screen's.
@@ -117,7 +124,7 @@ void ritorno()
             = utf::prendi(reinterpret_cast<const unsigned char*>(b), n, false, sostituto);
         const std::size_t voluta = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
         if (l.c != c || l.lunga != n || n != voluta) {
-            sbaglia("U+" + std::to_string(static_cast<unsigned long>(c)),
+            sbaglia(esadecimale(c),
                 "written as \"" + mostra(std::string(b, n)) + "\", read as " + codici(l));
             return;
         }
