@@ -240,6 +240,25 @@ def stdout_broken_pipe(cmd, eol):
     failure("stdout a broken pipe", status, err, WRITE_ERROR, eol, BROKEN_PIPE)
 
 
+def stdout_broken_pipe_default(cmd, eol):
+    """With SIGPIPE at its default action, a pipe whose reader has gone
+    ends the program by that signal, with no message; Windows has no
+    SIGPIPE, and there the write fails as with it ignored."""
+    r, w = os.pipe()
+    os.close(r)
+    try:
+        status, _, err = run(cmd, subprocess.PIPE, stdout=w, input=b"a\na\n",
+                             preexec=lambda: signal.signal(signal.SIGPIPE, signal.SIG_DFL))
+    finally:
+        os.close(w)
+    if WINDOWS:
+        failure("stdout a broken pipe, SIGPIPE at its default", status, err, WRITE_ERROR, eol,
+                BROKEN_PIPE)
+        return
+    check("stdout a broken pipe, SIGPIPE at its default: stderr", err, b"")
+    check_status("stdout a broken pipe, SIGPIPE at its default", status, -signal.SIGPIPE)
+
+
 def refused():
     """A UDP socket connected to a port that nobody holds: the answer that
     the port is closed fails the socket's next call."""
@@ -282,6 +301,21 @@ def stdout_too_large(cmd, eol):
         f.seek(0)
         check("the file", f.read(), P1[:10])
     failure("stdout past the file size limit", status, err, WRITE_ERROR, eol, TOO_LARGE)
+
+
+def stdout_too_large_default(cmd, eol):
+    """Past the file size limit, with SIGXFSZ at its default action, the
+    signal ends the program, with no message."""
+    def preexec():
+        signal.signal(signal.SIGXFSZ, signal.SIG_DFL)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (10, 10))
+    with tempfile.TemporaryFile() as f:
+        status, _, err = run(cmd, subprocess.PIPE, stdout=f, input=b"a\na\n", preexec=preexec)
+        f.seek(0)
+        check("the file", f.read(), P1[:10])
+    check("stdout past the file size limit, SIGXFSZ at its default: stderr", err, b"")
+    check_status("stdout past the file size limit, SIGXFSZ at its default", status,
+                 -signal.SIGXFSZ)
 
 
 def memory_exhausted(cmd, eol):
@@ -457,8 +491,8 @@ def line_800m(cmd, eol):
 # limited; large, gigabytes and seconds; address-space, more than 2 GiB of it.
 # Under wine a file size limit would stop the wine server, wine waits on
 # a non-blocking pipe, and a socket is no file to the Windows run time.
-NATIVE_ONLY = {"stdout-too-large", "stdin-non-blocking", "stdin-refused", "stdout-refused",
-               "stdout-datagram"}
+NATIVE_ONLY = {"stdout-too-large", "stdout-too-large-default", "stdin-non-blocking",
+               "stdin-refused", "stdout-refused", "stdout-datagram"}
 SPECIAL = {
     "args-ignored": (args_ignored, []),
     "options": (answers_options, []),
@@ -473,7 +507,9 @@ SPECIAL = {
     "prompt-unwritable": (prompt_unwritable, []),
     "stdout-closed": (stdout_closed, []),
     "stdout-broken-pipe": (stdout_broken_pipe, []),
+    "stdout-broken-pipe-default": (stdout_broken_pipe_default, []),
     "stdout-too-large": (stdout_too_large, []),
+    "stdout-too-large-default": (stdout_too_large_default, []),
     "stdin-refused": (stdin_refused, []),
     "stdout-refused": (stdout_refused, []),
     "stdout-datagram": (stdout_datagram, []),
