@@ -3,7 +3,6 @@
 // either answer for a byte that is no UTF-8; and every character written
 // and read back.
 #include <cstddef>
-#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -54,11 +53,17 @@ const caso casi[] = {
     {"a start broken by a letter", "\xe2\x82x\xc3(", {{0, 1}, {0, 1}, {'x', 1}, {0, 1}, {'(', 1}}},
 };
 
+// As U+ writes a character: four hex digits at least.
 std::string esadecimale(char32_t c)
 {
-    char b[16];
-    std::snprintf(b, sizeof b, "U+%04lX", static_cast<unsigned long>(c));
-    return b;
+    static const char cifre[] = "0123456789ABCDEF";
+    std::string r = "U+";
+    int k = 20;
+    while (k > 12 && (c >> k) == 0)
+        k -= 4;
+    for (; k >= 0; k -= 4)
+        r += cifre[(c >> k) & 0xFU];
+    return r;
 }
 
 std::string codici(const utf::lettera& l)
