@@ -607,7 +607,8 @@ inline esito pezzo(
     size_t spesa = 0;
     const esito e = vie[k](r, j, fino, budget, spesa);
     const std::uint64_t avanti = j - da;
-    const std::uint64_t netto = avanti > 2 * g.lungo ? avanti - 2 * g.lungo : 0;
+    const std::uint64_t margine = std::uint64_t {2} * g.lungo;
+    const std::uint64_t netto = avanti > margine ? avanti - margine : 0;
     come = 4 * netto * g.massima.unita >= spesa * g.massima.byte ? andatura::veloce
                                                                  : andatura::lenta;
     if (come == andatura::lenta)

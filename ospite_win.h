@@ -119,7 +119,7 @@ class finestra final : public uscita16 {
 public:
     bool scrivi(const char16_t* da, std::size_t quanti) override
     {
-        const HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
+        HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
         while (quanti > 0) {
             DWORD scritti = 0;
             if (WriteConsoleW(h, da, static_cast<DWORD>(quanti), &scritti, nullptr) == 0) {
@@ -166,7 +166,7 @@ inline void pausa()
 {
     if (!console_propria())
         return;
-    const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
     FlushConsoleInputBuffer(in);
     std::cout << "premi invio per chiudere" << std::endl;
     char c[64];

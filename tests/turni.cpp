@@ -232,7 +232,8 @@ bool nel_limite(const caso& c, std::size_t b, std::uint64_t u, std::uint64_t min
     }
     // The leader's own, and the others' tastes after each turn and at the
     // block's start.
-    const std::uint64_t turno = cerca_dettagli::pezzi_a_turno * cerca_dettagli::pezzo_pieno;
+    const std::uint64_t turno
+        = std::uint64_t {cerca_dettagli::pezzi_a_turno} * cerca_dettagli::pezzo_pieno;
     const std::uint64_t assaggi = (minimo + turno - 1) / turno + 1;
     const std::uint64_t da_solo
         = minimo + assaggi * (k - 1) * (cerca_dettagli::assaggio + cerca_dettagli::eccesso(m));
