@@ -166,7 +166,9 @@ public:
             (void)std::fclose(muto);
     }
 
-    // Where the program's last line written is kept, the question.
+    // Where the program's last line written is kept, the question; the
+    // dialogue's own call, through fonte, reaches the editor by it alone.
+    using fonte::domanda;
     void domanda(const eco& e) { scritta = &e; }
 
     // Before the first prompt: the lines typed before the program started,
