@@ -27,8 +27,14 @@
 //   holds (cp1252's single guillemet is U+009B).
 // - Between CSI 200~ and CSI 201~ (a paste, the markers giving nothing) every
 //   byte is a carattere, an ESC among them: a paste holds text, not keys.
+// - A control inside a sequence or a string (which DEC's parser would act
+//   on, or with CAN or SUB cancel the sequence) ends it as typed, and comes
+//   after it: the order of what was typed holds.
 // - An X10 mouse report is three characters: a coordinate past 95 is one
-//   UTF-8 character in mode 1005, one byte without it, as each reads.
+//   UTF-8 character in mode 1005, one byte without it. Without 1005, a
+//   column past 161 and a row past 95 read as one character, and the
+//   report takes the byte after it too.
+// - In a one-byte set a byte is the character that Latin-1 reads in it.
 #ifndef CONTIENE_DECODIFICA_H
 #define CONTIENE_DECODIFICA_H
 
@@ -47,6 +53,29 @@ namespace tasto {
 
 namespace lessico {
 
+    // The classes of characters that the grammar tells apart; C1's are
+    // U+0080 to U+009F, by either set.
+    enum class classe : std::uint8_t { ctl, bel, esc, inter, param, fin, del, c1, testo };
+
+    inline classe di(char32_t c)
+    {
+        if (c == 0x1B)
+            return classe::esc;
+        if (c == 0x07)
+            return classe::bel;
+        if (c < 0x20)
+            return classe::ctl;
+        if (c < 0x30)
+            return classe::inter;
+        if (c < 0x40)
+            return classe::param;
+        if (c < 0x7F)
+            return classe::fin;
+        if (c == 0x7F)
+            return classe::del;
+        return c < 0xA0 ? classe::c1 : classe::testo;
+    }
+
     // The keys of CSI n ~ (and rxvt's n $, n ^, n @).
     inline bool tilde(unsigned n, battuta& k)
     {
@@ -64,6 +93,12 @@ namespace lessico {
         k.n = nome::funzione;
         k.numero = static_cast<std::uint8_t>(f - std::begin(funzioni) + 1);
         return true;
+    }
+
+    // A character typed, and its bytes.
+    inline battuta carattere(char32_t c, std::uint8_t mod, std::string_view b)
+    {
+        return {nome::carattere, mod, 0, c, std::string(b)};
     }
 
     // A sequence's numbers, three at most, an empty one 0.
@@ -182,14 +217,7 @@ public:
         for (const char b : bytes) {
             const std::size_t dati = out.size();
             pezzo += b;
-            while (!pezzo.empty()) {
-                const utf::lettera l = unita(pezzo, true);
-                if (l.lunga == 0)
-                    break;
-                const std::string u = pezzo.substr(0, l.lunga);
-                pezzo.erase(0, l.lunga);
-                prendi(l.c, u, out);
-            }
+            sciogli(true, out);
             if (tenuti.size() > limite)
                 rendi(out);
             // A key given ends what was held: what is held now is new.
@@ -216,12 +244,7 @@ public:
     // the keys that were typed (ESC ] then x is Alt-] then x).
     void scaduta(std::vector<battuta>& out)
     {
-        while (!pezzo.empty()) {
-            const utf::lettera l = unita(pezzo, false);
-            const std::string u = pezzo.substr(0, l.lunga);
-            pezzo.erase(0, l.lunga);
-            prendi(l.c, u, out);
-        }
+        sciogli(false, out);
         if (!tenuti.empty())
             rendi(out);
         da = -1;
@@ -229,7 +252,6 @@ public:
 
 private:
     enum class stato : std::uint8_t { terra, esc, csi, console, topo, stringa, stringa_esc };
-    enum class classe : std::uint8_t { ctl, bel, esc, inter, param, fin, del, c1, testo };
     enum class azione : std::uint8_t {
         batti, // a carattere
         esc, // hold an ESC
@@ -248,25 +270,6 @@ private:
     };
     enum class modo : std::uint8_t { tasti, incolla };
 
-    static classe di(char32_t c)
-    {
-        if (c == 0x1B)
-            return classe::esc;
-        if (c == 0x07)
-            return classe::bel;
-        if (c < 0x20)
-            return classe::ctl;
-        if (c < 0x30)
-            return classe::inter;
-        if (c < 0x40)
-            return classe::param;
-        if (c < 0x7F)
-            return classe::fin;
-        if (c == 0x7F)
-            return classe::del;
-        return c < 0xA0 ? classe::c1 : classe::testo;
-    }
-
     using A = azione;
     // Williams' table, as the keys need it: a row a state, terra to
     // stringa_esc in stato's order, a column a class.
@@ -283,11 +286,6 @@ private:
     };
     // clang-format on
 
-    static battuta carattere(char32_t c, std::uint8_t mod, std::string_view b)
-    {
-        return {nome::carattere, mod, 0, c, std::string(b)};
-    }
-
     // The character that s begins with, by the set.
     utf::lettera unita(std::string_view s, bool altri) const
     {
@@ -295,6 +293,20 @@ private:
         if (set == insieme::un_byte)
             return {p[0], 1};
         return utf::prendi(p, s.size(), altri, [](unsigned char b) { return fuga + b; });
+    }
+
+    // Takes the characters that pezzo holds; with altri, one cut short
+    // waits for its rest.
+    void sciogli(bool altri, std::vector<battuta>& out)
+    {
+        while (!pezzo.empty()) {
+            const utf::lettera l = unita(pezzo, altri);
+            if (l.lunga == 0)
+                return;
+            const std::string u = pezzo.substr(0, l.lunga);
+            pezzo.erase(0, l.lunga);
+            prendi(l.c, u, out);
+        }
     }
 
     void prendi(char32_t c, std::string_view b, std::vector<battuta>& out)
@@ -306,9 +318,9 @@ private:
     // step left.
     bool passo(char32_t c, std::string_view b, std::vector<battuta>& out)
     {
-        switch (tavola[static_cast<int>(st)][static_cast<int>(di(c))]) {
+        switch (tavola[static_cast<int>(st)][static_cast<int>(lessico::di(c))]) {
         case A::batti:
-            out.push_back(carattere(c, 0, b));
+            out.push_back(lessico::carattere(c, 0, b));
             break;
         case A::esc:
             tenuti = b;
@@ -317,7 +329,7 @@ private:
             break;
         case A::bis:
             if (tenuti.size() == 2 || m == modo::incolla) {
-                out.push_back(carattere(0x1B, 0, "\x1b"));
+                out.push_back(lessico::carattere(0x1B, 0, "\x1b"));
                 tenuti.erase(0, 1);
             }
             tenuti += b;
@@ -397,14 +409,11 @@ private:
     void apri(char32_t c, std::string_view b, std::vector<battuta>& out)
     {
         const char l = static_cast<char>(c < 0x80 ? c : c - 0x40);
-        const std::string_view seq = "[O";
-        const std::string_view str = "]P_";
-        const bool inizia
-            = seq.find(l) != std::string_view::npos || str.find(l) != std::string_view::npos;
+        const std::size_t i = std::string_view("[O]P_").find(l); // CSI, SS3; OSC, DCS, APC
         // In a paste only CSI 201~ is anything, and it comes as ESC [.
-        if (!inizia || (m == modo::incolla && c != '[')) {
+        if (i == std::string_view::npos || (m == modo::incolla && c != '[')) {
             if (st == stato::terra) {
-                out.push_back(carattere(c, 0, b));
+                out.push_back(lessico::carattere(c, 0, b));
             } else {
                 tenuti += b;
                 rendi(out);
@@ -414,7 +423,7 @@ private:
         if (st == stato::esc && c >= 0x80) {
             // Alt's ESC, then a C1 control: the ESC before it is Esc.
             if (tenuti.size() == 2) {
-                out.push_back(carattere(0x1B, 0, "\x1b"));
+                out.push_back(lessico::carattere(0x1B, 0, "\x1b"));
                 tenuti.erase(0, 1);
             }
             dove = 1;
@@ -425,7 +434,7 @@ private:
         tenuti += b;
         corpo = tenuti.size();
         intro = l;
-        st = seq.find(l) != std::string_view::npos ? stato::csi : stato::stringa;
+        st = i < 2 ? stato::csi : stato::stringa;
     }
 
     // A sequence or a string has ended: a key, or a report that gives
@@ -456,7 +465,7 @@ private:
             k.byte = tenuti;
             out.push_back(std::move(k));
         } else if (dove != 0) {
-            out.push_back(carattere(0x1B, 0, "\x1b"));
+            out.push_back(lessico::carattere(0x1B, 0, "\x1b"));
         }
         tenuti.clear();
         st = stato::terra;
@@ -475,12 +484,12 @@ private:
             const std::string_view r = v.substr(i);
             if (r[0] == '\x1b' && r.size() > 1 && r[1] != '\x1b' && m == modo::tasti) {
                 const utf::lettera a = unita(r.substr(1), false);
-                out.push_back(carattere(a.c, modificatore::alt, r.substr(0, 1 + a.lunga)));
+                out.push_back(lessico::carattere(a.c, modificatore::alt, r.substr(0, 1 + a.lunga)));
                 i += 1 + a.lunga;
                 continue;
             }
             const utf::lettera l = unita(r, false);
-            out.push_back(carattere(l.c, 0, r.substr(0, l.lunga)));
+            out.push_back(lessico::carattere(l.c, 0, r.substr(0, l.lunga)));
             i += l.lunga;
         }
     }

@@ -95,7 +95,7 @@ std::string byte(const std::vector<battuta>& v)
 
 // The bytes in reads as cut after byte i wherever bit i - 1 of tagli is
 // set; the wait runs out at the end.
-std::vector<battuta> decodifica(insieme s, std::string_view d, std::uint64_t tagli)
+std::vector<battuta> battute(insieme s, std::string_view d, std::uint64_t tagli)
 {
     tasto::decodifica dec(s);
     std::vector<battuta> r;
@@ -164,26 +164,19 @@ const std::vector<caso>& casi()
             {c('z')}},
         {"focus in and out", u8, "\x1b[I\x1b[Oz", {c('z')}},
         {"OSC, DCS and APC strings", u8,
-            "\x1b]11;rgb:0/0/0\x07\x1b]0;\xc3\xa8\x1b\\\x1bP1$r0m\x1b\\\x1b_G\x1b\\\xc2\x9d"
-            "0\xc2\x9c\xc2\x90x\x07z",
+            "\x1b]11;rgb:0/0/0\x07\x1b]0;\xc3\xa8\x1b\\\x1bP1$r0m\x1b\\\x1b_G\x1b\\"
+            "\xc2\2350\xc2\x9c\xc2\x90x\x07z",
             {c('z')}},
-        {"C1 controls in UTF-8", u8,
-            "\xc2\x9b"
-            "A\xc2\x8fP\xc2\x9b?1c",
-            {k(nome::su,
-                 "\xc2\x9b"
-                 "A"),
-                fn(1, "\xc2\x8fP")}},
-        {"a C1 control that begins nothing, then text", u8,
-            "\xc2\x9e"
-            "ab\xc2\x9c",
+        {"C1 controls in UTF-8", u8, "\xc2\233A\xc2\x8fP\xc2\x9b?1c",
+            {k(nome::su, "\xc2\233A"), fn(1, "\xc2\x8fP")}},
+        {"a C1 control that begins nothing, then text", u8, "\xc2\236ab\xc2\x9c",
             {c(0x9E, "\xc2\x9e"), c('a'), c('b'), c(0x9C, "\xc2\x9c")}},
         {"a C1 CSI that brings no key is text", u8, "\xc2\x9bhi\xc2\x9b M",
             {c(0x9B, "\xc2\x9b"), c('h'), c('i'), c(0x9B, "\xc2\x9b"), c(' '), c('M')}},
+        {"Alt before a C1 CSI", u8, "\x1b\xc2\233A\x1b\x1b\xc2\233B",
+            {k(nome::su, "\x1b\xc2\233A", alt), esc, k(nome::giu, "\x1b\xc2\233B", alt)}},
         {"U+009B alone", u8, "\xc2\x9b", {c(0x9B, "\xc2\x9b")}},
-        {"Alt and a character", u8,
-            "\x1bx\x1b\xc3\xa9\x1b\x7f\x1b"
-            "1\x1b \x1b(\x1b^\x1bX",
+        {"Alt and a character", u8, "\x1bx\x1b\xc3\xa9\x1b\x7f\0331\x1b \x1b(\x1b^\x1bX",
             {a('x'), c(0xE9, "\x1b\xc3\xa9", alt), a('\x7f'), a('1'), a(' '), a('('), a('^'),
                 a('X')}},
         {"ESC ESC, then a letter", u8, "\x1b\x1bx", {esc, a('x')}},
@@ -191,9 +184,7 @@ const std::vector<caso>& casi()
         {"ESC before a report", u8, "\x1b\x1b[?1c\x1b\x1b]x\x07", {esc, esc}},
         {"a lone ESC, and two", u8, "\x1b", {esc}},
         {"two ESCs", u8, "\x1b\x1b", {esc, esc}},
-        {"a paste between its markers is text", u8,
-            "\x1b[200~a\x1b[Ab\xc2\x9b"
-            "A\x1b\x1b[201~\x1b[A",
+        {"a paste between its markers is text", u8, "\x1b[200~a\x1b[Ab\xc2\233A\x1b\x1b[201~\x1b[A",
             {c('a'), esc, c('['), c('A'), c('b'), c(0x9B, "\xc2\x9b"), c('A'), esc,
                 k(nome::su, "\x1b[A")}},
         {"bytes that are no UTF-8", u8, "\x80\xff\xc3(\xed\xa0\x80\xe2\x82",
@@ -211,18 +202,10 @@ const std::vector<caso>& casi()
         {"a sequence cut short", u8, "\x1b[1;", {a('['), c('1'), c(';')}},
         {"a mouse report cut short", u8, "\x1b[M !", {a('['), c('M'), c(' '), c('!')}},
         {"a string cut short", u8, "\x1b]x", {a(']'), c('x')}},
-        {"Latin-1: letters and C1 controls", l1,
-            "\xe9\x9e"
-            "ab\xc2",
+        {"Latin-1: letters and C1 controls", l1, "\xe9\236ab\xc2",
             {c(0xE9, "\xe9"), c(0x9E, "\x9e"), c('a'), c('b'), c(0xC2, "\xc2")}},
-        {"Latin-1: CSI, SS3, OSC, DCS in one byte", l1,
-            "\x9b"
-            "A\x8fP\x9d"
-            "0;t\x9c\x90x\x07z",
-            {k(nome::su,
-                 "\x9b"
-                 "A"),
-                fn(1, "\x8fP"), c('z')}},
+        {"Latin-1: CSI, SS3, OSC, DCS in one byte", l1, "\233A\x8fP\2350;t\x9c\x90x\x07z",
+            {k(nome::su, "\233A"), fn(1, "\x8fP"), c('z')}},
         {"Latin-1: Alt and a letter, CSI alone", l1, "\x1b\xe9\x9b",
             {c(0xE9, "\x1b\xe9", alt), c(0x9B, "\x9b")}},
     };
@@ -246,7 +229,7 @@ void righe()
                 tagli.push_back(std::uint64_t {1} << i);
         }
         for (const std::uint64_t t : tagli) {
-            const std::vector<battuta> avuti = decodifica(r.s, r.dati, t);
+            const std::vector<battuta> avuti = battute(r.s, r.dati, t);
             if (!uguali(avuti, r.voluti)) {
                 sbaglia(
                     std::string(r.nome) + ", split " + std::to_string(t), "got" + scritte(avuti));
@@ -257,7 +240,7 @@ void righe()
 }
 
 // Reads with the wait run out between them, where "" stands.
-void pause()
+void scadute()
 {
     struct prova {
         const char* nome;
@@ -482,10 +465,10 @@ void casuale()
             const std::string d = casuali();
             const std::string nome
                 = "the bytes \"" + mostra(d) + "\"" + (s == u8 ? "" : " in a one-byte set");
-            const std::vector<battuta> intere = decodifica(s, d, 0);
+            const std::vector<battuta> intere = battute(s, d, 0);
             const std::uint64_t tagli = (std::uint64_t {caso_nuovo()} << 32) | caso_nuovo();
-            if (!uguali(decodifica(s, d, ~std::uint64_t {0}), intere)
-                || !uguali(decodifica(s, d, tagli), intere)) {
+            if (!uguali(battute(s, d, ~std::uint64_t {0}), intere)
+                || !uguali(battute(s, d, tagli), intere)) {
                 sbaglia(nome, "split, give other keys than" + scritte(intere));
                 return;
             }
@@ -500,7 +483,7 @@ void casuale()
 int main()
 {
     righe();
-    pause();
+    scadute();
     attese();
     limiti();
     casuale();
