@@ -13,34 +13,31 @@
 
 using namespace std;
 
-static ospite sistema;
-static lettore lettura(sistema.ingresso());
-
 // A prompt that could not be written: the program ends at once, rather than
 // wait for an answer to a question that nobody saw.
 struct errore_scrittura { };
 
-static void chiedi(const char* domanda)
+static void chiedi(lettore& lettura, const char* domanda)
 {
-    sistema.ingresso().domanda(domanda);
+    lettura.domanda(domanda);
     if (!(cout << domanda << endl))
         throw errore_scrittura();
 }
 
 class stringhe {
 public:
-    string m, n;
+    stringa m, n;
     // As wide as a string's positions: a word found past 2^31 is still found.
     ptrdiff_t s;
 
-    void inserimento()
+    void inserimento(lettore& lettura)
     {
-        chiedi("inserisci la prima parola");
+        chiedi(lettura, "inserisci la prima parola");
         lettura.leggi(m);
-        chiedi("inserisci la parola da cercare");
+        chiedi(lettura, "inserisci la parola da cercare");
         lettura.leggi(n);
         const size_t k = cerca(m, n);
-        s = k == string::npos ? -1 : static_cast<ptrdiff_t>(k);
+        s = k == stringa::npos ? -1 : static_cast<ptrdiff_t>(k);
         if (s >= 0)
             cout << n << " e' contenuta in " << m << endl;
         else
@@ -115,21 +112,21 @@ static int fallisci(const char* cosa, int e = 0)
     return 1;
 }
 
-static int scritto()
+static int scritto(const ospite& sistema)
 {
     if (!cout.flush())
         return fallisci("errore di scrittura dell'output", sistema.causa_scrittura());
     return 0;
 }
 
-static int esegui()
+static int esegui(ospite& sistema, lettore& lettura)
 {
     stringhe s1;
     sistema.prepara();
     try {
-        s1.inserimento();
+        s1.inserimento(lettura);
     } catch (const errore_scrittura&) {
-        return scritto();
+        return scritto(sistema);
     } catch (const errore_lettura& e) {
         return fallisci("errore di lettura dell'input", e.causa);
     } catch (const bad_alloc&) {
@@ -137,7 +134,7 @@ static int esegui()
     } catch (const length_error&) {
         return fallisci("memoria esaurita");
     }
-    return scritto();
+    return scritto(sistema);
 }
 
 // ASCII only: a console that is not read in UTF-16 shows these bytes in its
@@ -159,7 +156,7 @@ static constexpr aiuto_di aiuto_windows {"     contiene -h | --help | /? | --ver
 
 static void aiuto()
 {
-    const aiuto_di& a = questa == piattaforma::windows ? aiuto_windows : aiuto_gnu;
+    const aiuto_di& a = ospite::questa == piattaforma::windows ? aiuto_windows : aiuto_gnu;
     cout << "uso: contiene [argomento ...]\n"
          << a.sintassi
          << "chiede un testo, poi una parola, e dice in una riga se la parola e' contenuta\n"
@@ -184,7 +181,7 @@ static void versione()
 using risposta = void (*)();
 static risposta opzione(const string& a)
 {
-    if (a == "--help" || a == "-h" || (questa == piattaforma::windows && a == "/?"))
+    if (a == "--help" || a == "-h" || (ospite::questa == piattaforma::windows && a == "/?"))
         return aiuto;
     if (a == "--version")
         return versione;
@@ -193,13 +190,15 @@ static risposta opzione(const string& a)
 
 int main(int argc, char* argv[])
 {
+    ospite sistema;
     if (argc > 1) {
         if (const risposta r = opzione(argv[1])) {
             r();
-            return scritto();
+            return scritto(sistema);
         }
     }
-    const int esito = esegui();
-    ospite::congeda();
+    lettore lettura(sistema.ingresso());
+    const int esito = esegui(sistema, lettura);
+    sistema.congeda();
     return esito;
 }

@@ -1,7 +1,8 @@
-// The Windows host: the only code that needs Windows' own API. Standard
-// input through the run time in text mode, which streams are a console, a
-// console read and written in UTF-16 (utf16.h holds the conversions), and
-// the pause of a console window of its own; also the errno for a console
+// The Windows host, whole, and the only code that needs Windows' own API.
+// Standard input through the run time in text mode, which streams are a
+// console, a console read and written in UTF-16 (utf16.h holds the
+// conversions), the pause of a console window of its own, and the host
+// object that holds them; also the errno for a console
 // call's Windows error (errno_di), the errno of a failed write that the run
 // time blurs (errno_di_scrittura), and the Italian text of an errno that
 // only Windows gives, of which there is none (spiegazione_propria).
@@ -19,7 +20,9 @@
 #include <sys/stat.h>
 #include <windows.h>
 
+#include "piattaforma.h"
 #include "riga.h"
+#include "sentinella.h"
 #include "utf16.h"
 
 // The errno for a console call's failure.
@@ -60,26 +63,28 @@ inline const char* spiegazione_propria(int /*e*/)
 // turns each CR LF read into LF, and a byte 0x1A ends the input there.
 class ingresso_windows final : public fonte {
 public:
+    ingresso_windows()
+        : fonte({a_capo::lf, blocco})
+    {
+    }
+
     std::ptrdiff_t leggi(char* dove, std::size_t quanti) override
     {
         return _read(0, dove, static_cast<unsigned>(quanti));
     }
 
-    bool console() override { return _isatty(0) != 0; }
-
-    long long rimanenti() override
+    // The rest of a regular file, from operator new; else none.
+    stanza spazio() override
     {
         struct _stati64 st { };
         if (_fstati64(0, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG)
-            return -1;
+            return {};
         const long long qui = _lseeki64(0, 0, SEEK_CUR);
         if (qui < 0)
-            return -1;
+            return {};
         // Past the end of a file that shrank, none.
-        return std::max(static_cast<long long>(st.st_size) - qui, 0LL);
+        return {std::max(static_cast<long long>(st.st_size) - qui, 0LL)};
     }
-
-    a_capo fine_riga() override { return a_capo::lf; }
 };
 
 inline bool in_console(DWORD quale)
@@ -174,5 +179,41 @@ inline void pausa()
     while (ReadFile(in, c, sizeof c, &letti, nullptr) != 0 && letti > 0
         && std::memchr(c, '\n', letti) == nullptr) { }
 }
+
+// The host object: the source of the lines, the console's or standard
+// input's, and standard output, the console's or the run time's, through
+// the sentinel, from before the dialogue to after it.
+class ospite_windows {
+public:
+    static constexpr piattaforma questa = piattaforma::windows;
+
+    ospite_windows()
+        : da(legge_console() ? static_cast<fonte*>(&unicode) : &standard)
+        , sorveglia(scrive_console() ? &scrittore : std::cout.rdbuf(), errno_di_scrittura)
+    {
+    }
+
+    fonte& ingresso() { return *da; }
+
+    // Nothing to take before the first prompt.
+    void prepara() { }
+
+    // After the dialogue: a console window of its own waits for Enter. A
+    // member, as every host's is.
+    void congeda() { pausa(); } // NOLINT(readability-convert-member-functions-to-static)
+
+    // The errno of the first write to standard output that failed, or 0.
+    int causa_scrittura() const { return sorveglia.causa(); }
+
+private:
+    ingresso_windows standard;
+    tastiera tasti;
+    fonte_utf8 unicode {tasti};
+    fonte* da;
+    finestra vista;
+    scrittore_utf16 scrittore {vista};
+    // Last, so that cout is flushed and given back before the rest goes.
+    guardia sorveglia;
+};
 
 #endif

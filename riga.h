@@ -4,8 +4,8 @@
 // apart from the end of the input, a long line should arrive in large blocks,
 // and a line typed at a terminal must be answered as soon as it is complete,
 // so a read never waits for more than the kernel has at hand. What a host
-// does to the bytes (a CR LF already made LF, reads that run faster at some
-// offsets, room placed for a long line) it says through its fonte.
+// does to the bytes (a CR LF already made LF, the room of a long line) it
+// says through its fonte.
 #ifndef CONTIENE_RIGA_H
 #define CONTIENE_RIGA_H
 
@@ -21,6 +21,8 @@
 #include <string>
 #include <string_view>
 
+#include "stringa.h"
+
 // A read that failed; causa is its errno, 0 when none is known.
 struct errore_lettura : std::runtime_error {
     explicit errore_lettura(int e = 0)
@@ -33,15 +35,40 @@ struct errore_lettura : std::runtime_error {
 
 // How a line ends in a source's bytes: at LF, a CR just before it being part
 // of the line end, which the reader takes out; or at LF alone, where the
-// host's run time made each CR LF an LF already, so that a CR left belongs
-// to the line.
+// source made each CR LF an LF already, so that a CR left belongs to the
+// line.
 enum class a_capo { cr_lf, lf };
+
+// What a source's bytes are, fixed when it is made: how its lines end, and
+// the size of the first read to ask it for, in bytes.
+struct natura {
+    a_capo fine;
+    std::size_t misura;
+};
+
+// The room that a line longer than a block may take: bytes beyond those
+// already read, 0 for none, and where they come from (operator new where
+// nullptr).
+struct stanza {
+    long long byte = 0;
+    alloggio* da = nullptr;
+};
 
 // Where the reader's bytes come from: a host's standard input, or a script
 // in the tests.
 class fonte {
 public:
-    fonte() = default;
+    // Reads of a file or a pipe.
+    static constexpr std::size_t blocco = std::size_t {1} << 16;
+
+    fonte()
+        : fonte({a_capo::cr_lf, blocco})
+    {
+    }
+    explicit fonte(natura n)
+        : descrizione(n)
+    {
+    }
     fonte(const fonte&) = delete;
     fonte& operator=(const fonte&) = delete;
     fonte(fonte&&) = delete;
@@ -49,29 +76,17 @@ public:
     virtual ~fonte() = default;
     // As read(2): the bytes read, 0 at the end, -1 with errno set.
     virtual std::ptrdiff_t leggi(char* dove, std::size_t quanti) = 0;
-    // Whether the bytes are typed at a console.
-    virtual bool console() = 0;
-    // Bytes still to come when they are a regular file's, else -1.
-    virtual long long rimanenti() = 0;
-    // The offset in its file of the next byte read, -1 where it has none.
-    virtual long long posizione() { return -1; }
-    // A long line is coming from a pipe, which gives no size: the room to
-    // reserve for it, 0 for none. The host may widen the pipe then, so that
-    // its writer and the reader take turns less often.
-    virtual long long condotto() { return 0; }
-    // Each read should land at an address congruent to its offset in the
-    // input modulo this; 1 where the host's copy runs as fast anywhere.
-    virtual std::size_t granulo() { return 1; }
-    // Reserves at least n bytes in the empty riga, its first at offset s
-    // modulo granulo() where the host can place it so.
-    virtual void riserva(std::string& riga, std::size_t n, std::size_t /*s*/) { riga.reserve(n); }
-    virtual a_capo fine_riga() { return a_capo::cr_lf; }
+    // Asked once a line fills a block without its end, as the host decides:
+    // the rest of a regular file, room of its own for a pipe; none at a
+    // console, whose lines are typed.
+    virtual stanza spazio() { return {}; }
     // The question that the dialogue has just written, which a source that
     // draws the line being typed draws again above it.
     virtual void domanda(std::string_view /*testo*/) { }
-    // The size of the first read to ask it for, in bytes.
-    static constexpr std::size_t blocco = std::size_t {1} << 16;
-    virtual std::size_t misura() { return blocco; }
+    natura modo() const { return descrizione; }
+
+private:
+    natura descrizione;
 };
 
 class lettore {
@@ -86,15 +101,17 @@ public:
 
     explicit lettore(fonte& da)
         : f(da)
-        , chiesti(da.misura())
-        , allineo(da.granulo())
-        , cr(da.fine_riga())
+        , chiesti(da.modo().misura)
+        , cr(da.modo().fine)
     {
     }
 
+    // The question that the next line answers, told its source.
+    void domanda(std::string_view testo) { f.domanda(testo); }
+
     // Replaces riga with the next line, without its line end. At the end of
     // the input riga is left empty, as often as it is asked for.
-    void leggi(std::string& riga)
+    void leggi(stringa& riga)
     {
         riga.clear();
         bool prenotata = false;
@@ -130,17 +147,11 @@ public:
     }
 
 private:
-    void togli_cr(std::string& riga) const
+    void togli_cr(stringa& riga) const
     {
         if (cr == a_capo::cr_lf && !riga.empty() && riga.back() == '\r')
             riga.pop_back();
     }
-
-    // x modulo allineo.
-    std::size_t modulo(std::uintptr_t x) const { return static_cast<std::size_t>(x % allineo); }
-
-    // The block, with room to start a read at any offset modulo allineo.
-    char* nuovo_blocco(std::size_t n) const { return new char[n + allineo - 1]; }
 
     bool riempi()
     {
@@ -148,18 +159,13 @@ private:
             return false;
         // Only on the first read, where a failure to allocate is reported
         // like any other lack of memory.
-        if (!buf) {
-            buf.reset(nuovo_blocco(chiesti));
-            const long long qui = f.posizione();
-            letti = qui > 0 ? static_cast<std::size_t>(qui) : 0;
-        }
+        if (!buf)
+            buf = std::make_unique_for_overwrite<char[]>(chiesti);
         for (;;) {
-            const std::size_t posa = modulo(letti - reinterpret_cast<std::uintptr_t>(buf.get()));
-            const std::ptrdiff_t r = f.leggi(buf.get() + posa, chiesti);
+            const std::ptrdiff_t r = f.leggi(buf.get(), chiesti);
             if (r > 0) {
-                inizio = posa;
-                fine = posa + static_cast<std::size_t>(r);
-                letti += static_cast<std::size_t>(r);
+                inizio = 0;
+                fine = static_cast<std::size_t>(r);
                 return true;
             }
             if (r == 0) {
@@ -176,25 +182,20 @@ private:
     // once spares the copies of a growing string and keeps the peak near the
     // size of the input. k bytes of the line, the last read, are still to
     // join riga. Whether the room is there, to be read into straight.
-    bool prenota(std::string& riga, std::size_t k)
+    bool prenota(stringa& riga, std::size_t k)
     {
-        long long resto = f.rimanenti();
-        if (resto < 0 && !f.console())
-            resto = f.condotto();
-        if (resto <= 0)
+        const stanza s = f.spazio();
+        if (s.byte <= 0)
             return false;
         const std::size_t gia = riga.size() + k;
-        if (static_cast<unsigned long long>(resto) > riga.max_size() - gia)
+        if (static_cast<unsigned long long>(s.byte) > riga.max_size() - gia)
             return false;
-        // The line's first byte was at this offset in the input, modulo
-        // allineo; so is its room's.
-        const std::size_t s = modulo(letti - gia);
-        const std::size_t voluta = gia + static_cast<std::size_t>(resto);
+        const std::size_t voluta = gia + static_cast<std::size_t>(s.byte);
+        const allocatore<char> dove(s.da);
         try {
-            if (riga.capacity() < voluta
-                || modulo(reinterpret_cast<std::uintptr_t>(riga.data()) - s) != 0) {
-                std::string nuova;
-                f.riserva(nuova, voluta, s);
+            if (riga.capacity() < voluta || riga.get_allocator() != dove) {
+                stringa nuova(dove);
+                nuova.reserve(voluta);
                 nuova.append(riga);
                 riga.swap(nuova);
             }
@@ -211,7 +212,7 @@ private:
     {
         if (chiesti >= lungo)
             return;
-        if (char* largo = new (std::nothrow) char[lungo + allineo - 1]) {
+        if (char* largo = new (std::nothrow) char[lungo]) {
             buf.reset(largo);
             chiesti = lungo;
         }
@@ -221,7 +222,7 @@ private:
     // the source: through buf they would cost a copy as long as the reading.
     // Bytes past the line's end go to buf, for the lines after it. True when
     // the line is complete.
-    bool dritto(std::string& riga)
+    bool dritto(stringa& riga)
     {
         const std::size_t prima = riga.size();
         const std::size_t quanti = std::min(chiesti, riga.capacity() - prima);
@@ -250,7 +251,6 @@ private:
                 throw errore_lettura(e);
             return false;
         }
-        letti += static_cast<std::size_t>(r);
         const char* nuovi = riga.data() + prima;
         const auto* lf
             = static_cast<const char*>(std::memchr(nuovi, '\n', static_cast<std::size_t>(r)));
@@ -268,12 +268,9 @@ private:
     fonte& f;
     std::unique_ptr<char[]> buf;
     std::size_t chiesti;
-    const std::size_t allineo;
     const a_capo cr;
     std::size_t inizio = 0;
     std::size_t fine = 0;
-    // The offset in the input of the next byte to read, modulo 2^N.
-    std::size_t letti = 0;
     bool finito = false;
 };
 

@@ -1,11 +1,14 @@
 // The sentinel between cout and its buffer: keeps the errno of the first
-// failed write that sets one, and tells what goes through to a listener, a function
-// and its context, so that it needs no header of the host that listens.
+// failed write that sets one, and tells what goes through to a listener, a
+// function and its context, so that it needs no header of the host that
+// listens; and the guard that posts it over cout for as long as the guard
+// lives.
 #ifndef CONTIENE_SENTINELLA_H
 #define CONTIENE_SENTINELLA_H
 
 #include <cerrno>
 #include <cstddef>
+#include <iostream>
 #include <streambuf>
 
 // Between a stream and its buffer: keeps the errno of the first failed
@@ -78,6 +81,35 @@ private:
     void* contesto = nullptr;
     interprete precisa = nullptr;
     int errore = 0;
+};
+
+// cout written through a sentinel over b while the guard lives; at its end
+// what is held is flushed through the sentinel, and cout has its own
+// buffer back.
+class guardia {
+public:
+    explicit guardia(std::streambuf* b, sentinella::interprete i = nullptr)
+    {
+        s.sopra(b);
+        s.interpreta(i);
+        prima = std::cout.rdbuf(&s);
+    }
+    guardia(const guardia&) = delete;
+    guardia& operator=(const guardia&) = delete;
+    guardia(guardia&&) = delete;
+    guardia& operator=(guardia&&) = delete;
+    ~guardia()
+    {
+        std::cout.flush();
+        std::cout.rdbuf(prima);
+    }
+
+    void ricorda(sentinella::ascolto a, void* c) { s.ricorda(a, c); }
+    int causa() const { return s.causa(); }
+
+private:
+    sentinella s;
+    std::streambuf* prima = nullptr;
 };
 
 #endif

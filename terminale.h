@@ -27,7 +27,7 @@
 #include "tasti.h"
 
 #if defined(CONTIENE_EDITLINE)
-#include "ospite_linux.h"
+#include "ingresso_linux.h"
 #include "segnali.h"
 
 #include <array>
@@ -231,9 +231,6 @@ public:
         dato += k;
         return static_cast<std::ptrdiff_t>(k);
     }
-
-    bool console() override { return true; }
-    long long rimanenti() override { return -1; }
 
     // A binding as libedit has it: a key of a keymap ("" for emacs' or
     // vi's insert mode, "-a" for vi's command mode), or a sequence, and

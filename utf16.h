@@ -68,8 +68,10 @@ public:
     // that refuses it, it is the 21,844 units of a block.
     static constexpr std::size_t massima = std::size_t {1} << 22;
 
+    // CR LF is made LF here, and a CR left is the line's.
     explicit fonte_utf8(fonte16& da)
-        : f(da)
+        : fonte({a_capo::lf, massima})
+        , f(da)
     {
     }
 
@@ -101,12 +103,6 @@ public:
         }
         return q - dove;
     }
-
-    bool console() override { return true; }
-    long long rimanenti() override { return -1; }
-    std::size_t misura() override { return massima; }
-    // CR LF is made LF here, and a CR left is the line's.
-    a_capo fine_riga() override { return a_capo::lf; }
 
 private:
     char* converti(char* q, char16_t u)

@@ -1,23 +1,20 @@
 // The line reader against scripted sources: every way of splitting a few
 // lines into reads, by either way of ending a line, interrupted reads, a
-// failure after some data, and long lines of a file; where the reader
-// places its reads, that each lands at its file offset modulo 4 KiB, and on
-// Linux the rooms that the program's operator new places.
+// failure after some data, and long lines of a file or a pipe, whose room
+// comes from the source's alloggio and goes back to it whole.
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
-#include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "riga.h"
-
-#ifdef __linux__
-#include "ospite_linux.h"
-#endif
+#include "stringa.h"
 
 namespace {
 
@@ -25,9 +22,41 @@ constexpr std::size_t tutto = static_cast<std::size_t>(-1);
 
 struct guasto { };
 
+// Room from operator new, each block kept with its size until it is given
+// back with the same.
+class registro final : public alloggio {
+public:
+    std::map<void*, std::size_t> tenuti;
+    int sbagliati = 0; // blocks given back with another size, or never given
+    int dati = 0;
+
+    void* prendi(std::size_t n) override
+    {
+        void* p = ::operator new(n);
+        tenuti[p] = n;
+        ++dati;
+        return p;
+    }
+
+    void rendi(void* p, std::size_t n) noexcept override
+    {
+        const auto t = tenuti.find(p);
+        if (t == tenuti.end() || t->second != n)
+            ++sbagliati;
+        else
+            tenuti.erase(t);
+        ::operator delete(p);
+    }
+};
+
 // Bytes handed out as a script says.
 class copione final : public fonte {
 public:
+    explicit copione(a_capo cr = a_capo::cr_lf)
+        : fonte({cr, blocco})
+    {
+    }
+
     std::string dati;
     std::vector<std::size_t> pezzi; // the size of each read in turn; then as asked
     bool tty = false;
@@ -38,16 +67,11 @@ public:
     int senza_memoria = 0; // requests refused so far
     int errore = 0; // the errno of the last read that failed
     int dopo_la_fine = 0; // reads asked for after one gave the end
-    long long da = 0; // the file's offset where the script starts
-    int fuori = 0; // reads into memory off their file offset modulo 4 KiB
 
     std::ptrdiff_t leggi(char* dove, std::size_t quanti) override
     {
         if (finita)
             ++dopo_la_fine;
-        const auto qui = static_cast<std::uintptr_t>(da) + pos;
-        if ((reinterpret_cast<std::uintptr_t>(dove) - qui) % 4096 != 0)
-            ++fuori;
         if (interrotta && (chiamate++ % 2) == 0)
             return fallisce(EINTR);
         if (quanti > soglia) {
@@ -70,32 +94,19 @@ public:
 
     bool file = false; // a regular file, whose size the reader may know
     long long di_piu = 0; // told beyond the truth: a file that shrinks, or grows if below 0
-    a_capo cr = a_capo::cr_lf;
-
-    bool console() override { return tty; }
-    long long rimanenti() override
-    {
-        return file ? std::max(static_cast<long long>(dati.size() - pos) + di_piu, 0LL) : -1;
-    }
-    long long posizione() override { return file ? da + static_cast<long long>(pos) : -1; }
     int allargata = 0; // times the source was asked for a pipe's room
-    // Room for a pipe's long line, beyond the longest of these scripts.
-    long long condotto() override
+    registro stanze;
+
+    // The rest of a file, or for a pipe room beyond the longest of these
+    // scripts; none at a console.
+    stanza spazio() override
     {
+        if (file)
+            return {std::max(static_cast<long long>(dati.size() - pos) + di_piu, 0LL), &stanze};
+        if (tty)
+            return {};
         ++allargata;
-        return 1LL << 24;
-    }
-    // As the host that asks for it most.
-    std::size_t granulo() override { return 4096; }
-#ifdef __linux__
-    void riserva(std::string& riga, std::size_t n, std::size_t s) override
-    {
-        alloggio::riserva(riga, n, s);
-    }
-#endif
-    a_capo fine_riga() override
-    {
-        return cr;
+        return {1LL << 24, &stanze};
     }
 
 private:
@@ -139,14 +150,26 @@ void sbaglia(const std::string& caso, const std::string& cosa)
     ++errori;
 }
 
+void leggi_tutto(const std::string& caso, copione& c, std::size_t fallisce_a);
+
 // Reads the lines of c.dati, then twice the end of the input; with
 // fallisce_a, a read error at that line instead, which carries the errno of
-// the read that failed.
+// the read that failed. Every block of room that the source gave is given
+// back, with its size, once the line is gone.
 void controlla(const std::string& caso, copione& c, std::size_t fallisce_a = tutto)
 {
+    leggi_tutto(caso, c, fallisce_a);
+    if (c.stanze.sbagliati != 0)
+        sbaglia(caso, std::to_string(c.stanze.sbagliati) + " rooms given back wrong");
+    if (!c.stanze.tenuti.empty())
+        sbaglia(caso, std::to_string(c.stanze.tenuti.size()) + " rooms still held");
+}
+
+void leggi_tutto(const std::string& caso, copione& c, std::size_t fallisce_a)
+{
     lettore l(c);
-    const auto volute = righe(c.dati, c.cr);
-    std::string riga;
+    const auto volute = righe(c.dati, c.modo().fine);
+    stringa riga;
     for (std::size_t i = 0; i < volute.size() + 2; ++i) {
         const std::string voluta = i < volute.size() ? volute[i] : "";
         try {
@@ -162,20 +185,16 @@ void controlla(const std::string& caso, copione& c, std::size_t fallisce_a = tut
             sbaglia(caso, "no read error at line " + std::to_string(i));
             return;
         }
-        if (riga != voluta) {
-            sbaglia(caso, "line " + std::to_string(i) + " is \"" + riga + "\"");
+        if (std::string_view(riga) != voluta) {
+            sbaglia(caso,
+                "line " + std::to_string(i) + " is \"" + std::string(riga.data(), riga.size())
+                    + "\"");
             return;
         }
     }
     // A terminal read again after the end would wait for one more line.
     if (c.dopo_la_fine != 0)
         sbaglia(caso, "read again after the end of the input");
-#ifdef __linux__
-    // Only Linux places a long line's room; elsewhere its reads land where
-    // its string is.
-    if (c.fuori != 0)
-        sbaglia(caso, std::to_string(c.fuori) + " reads off their file offset modulo 4 KiB");
-#endif
     if (fallisce_a != tutto)
         sbaglia(caso, "no read error");
 }
@@ -187,11 +206,10 @@ void spezzature()
     for (const std::string dati : {"ab\ncd\n", "x\r\ny\r\n", "\r\n\n\r", "a\r\rb\n\rc", "\n\nz"}) {
         const std::size_t n = dati.size();
         for (std::size_t tagli = 0; tagli < (std::size_t {1} << n); ++tagli) {
-            copione c;
-            c.dati = dati;
             // The cut after the last byte is always made: its bit says
             // instead how a line ends.
-            c.cr = (tagli >> (n - 1)) != 0 ? a_capo::lf : a_capo::cr_lf;
+            copione c((tagli >> (n - 1)) != 0 ? a_capo::lf : a_capo::cr_lf);
+            c.dati = dati;
             std::size_t ultimo = 0;
             for (std::size_t i = 1; i <= n; ++i) {
                 if (i == n || ((tagli >> (i - 1)) & 1U) != 0) {
@@ -257,7 +275,11 @@ void file_lunghi()
             c.file = file;
             c.pezzi = v.pezzi;
             c.interrotta = v.interrotta;
-            controlla(std::string(file ? "file" : "pipe") + " with long lines, " + v.nome, c);
+            const std::string caso
+                = std::string(file ? "file" : "pipe") + " with long lines, " + v.nome;
+            controlla(caso, c);
+            if (c.stanze.dati == 0)
+                sbaglia(caso, "no room taken from the source");
         }
     }
     copione c;
@@ -343,71 +365,6 @@ void allargamenti()
     }
 }
 
-// A file read from an offset of its own, as a shell's read leaves it, with
-// lines of any length before its long ones: each long line's room starts
-// where the line does modulo 4 KiB, so that every read lands at its file
-// offset (checked by controlla), the 64 KiB block's reads among them.
-void da_dove()
-{
-    const std::size_t b = lettore::blocco;
-    for (const long long da : {1LL, 15LL, 16LL, 31LL, 4080LL, 4095LL, 4096LL + 17}) {
-        for (const std::size_t prima : {std::size_t {0}, std::size_t {5}, b + 3, 3 * b + 4090}) {
-            copione c;
-            c.dati = std::string(prima, 'p') + "\n" + std::string(2 * b + 7, 'x') + "\n";
-            c.dati += std::string(b + 100, 'y') + "\nz\n";
-            c.file = true;
-            c.da = da;
-            controlla("file from offset " + std::to_string(da) + ", a first line of "
-                    + std::to_string(prima) + " bytes",
-                c);
-        }
-    }
-}
-
-#ifdef __linux__
-// The rooms that the program's operator new gives the reader: at the offset
-// asked for, below a large page and over several, writable to their last
-// byte, those of large pages on a large page's boundary, and given back by
-// operator delete; once the table of rooms is full, malloc serves, and free
-// takes those back.
-void stanze()
-{
-    const std::size_t g = alloggio::grande;
-    for (const std::size_t s :
-        {std::size_t {0}, std::size_t {1}, std::size_t {16}, std::size_t {4095}}) {
-        for (const std::size_t n :
-            {std::size_t {1}, std::size_t {100000}, g - s, g - s + 1, 5 * g + 3}) {
-            const std::string nome = std::to_string(n) + " bytes at " + std::to_string(s);
-            alloggio::chiesto = s;
-            auto* p = static_cast<char*>(::operator new(n));
-            if (alloggio::chiesto != alloggio::nessuno)
-                sbaglia(nome, "the offset asked for is still set");
-            if (reinterpret_cast<std::uintptr_t>(p) % alloggio::granulo != s)
-                sbaglia(nome, "not at its offset");
-            p[0] = 'a';
-            p[n - 1] = 'z';
-            const auto* t = std::find_if(std::begin(alloggio::stanze), std::end(alloggio::stanze),
-                [p](const alloggio::stanza& x) { return x.dato == p; });
-            if (t == std::end(alloggio::stanze))
-                sbaglia(nome, "not a room of its own");
-            else if (s + n >= g && reinterpret_cast<std::uintptr_t>(t->inizio) % g != 0)
-                sbaglia(nome, "its large pages off their boundary");
-            ::operator delete(p);
-        }
-    }
-    std::vector<void*> dati;
-    dati.reserve(std::size(alloggio::stanze) + 3);
-    for (std::size_t i = 0; i < std::size(alloggio::stanze) + 3; ++i) {
-        alloggio::chiesto = 16 + i;
-        dati.push_back(::operator new(lettore::blocco));
-    }
-    for (void* p : dati)
-        ::operator delete(p);
-    if (alloggio::tenute != 0)
-        sbaglia("rooms given back", std::to_string(alloggio::tenute) + " still held");
-}
-#endif
-
 // What the source throws comes out of the reader as it was, even from a
 // read straight into a string.
 void guasto_nella_fonte()
@@ -419,7 +376,7 @@ void guasto_nella_fonte()
     c.lancia = 2 * lettore::blocco;
     lettore l(c);
     try {
-        std::string riga;
+        stringa riga;
         l.leggi(riga);
         sbaglia("source throwing inside a long line", "no exception");
     } catch (const guasto&) {
@@ -438,10 +395,6 @@ int main()
     file_lunghi();
     fine_nelle_letture();
     allargamenti();
-    da_dove();
-#ifdef __linux__
-    stanze();
-#endif
     guasto_nella_fonte();
     if (errori != 0)
         return 1;

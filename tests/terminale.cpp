@@ -60,9 +60,6 @@ public:
         return static_cast<std::ptrdiff_t>(k);
     }
 
-    bool console() override { return true; }
-    long long rimanenti() override { return -1; }
-
 private:
     std::size_t prossimo = 0;
     std::size_t pausa = 0;

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console_finta.h"
@@ -145,10 +146,10 @@ void console_piccola()
         lettore l(f);
         const std::string nome = "console taking at most " + std::to_string(p.soglia) + " units";
         try {
-            std::string riga;
+            stringa riga;
             for (int i = 0; i < 2; ++i) {
                 l.leggi(riga);
-                if (riga != voluta)
+                if (std::string_view(riga) != voluta)
                     sbaglia(nome,
                         "line " + std::to_string(i) + " of " + std::to_string(riga.size())
                             + " bytes");
@@ -168,7 +169,7 @@ void console_piccola()
     fonte_utf8 f(t);
     lettore l(f);
     try {
-        std::string riga;
+        stringa riga;
         l.leggi(riga);
         sbaglia("console refusing even the smallest read", "no read error");
     } catch (const errore_lettura&) {
@@ -198,15 +199,15 @@ void console_a_righe()
             + (p.soglia == tutto ? std::string("any request")
                                  : "at most " + std::to_string(p.soglia));
         try {
-            std::string riga;
+            stringa riga;
             l.leggi(riga);
             std::string voluta;
             for (std::size_t i = 0; i < p.lunga; ++i)
                 voluta += static_cast<char>('a' + i % 26);
-            if (riga != voluta)
+            if (std::string_view(riga) != voluta)
                 sbaglia(nome, "a line of " + std::to_string(riga.size()) + " bytes");
             l.leggi(riga);
-            if (riga != "xyz")
+            if (std::string_view(riga) != "xyz")
                 sbaglia(nome, "the next line is \"" + mostra(riga) + "\"");
         } catch (const errore_lettura&) {
             sbaglia(nome, "read error");
