@@ -1,39 +1,29 @@
-// What a terminal sends, made keys: ECMA-48's grammar, as the state table of
+// What a terminal sends, made keys: ECMA-48's grammar as the state table of
 // DEC's parser has it (P. Williams, "A parser for DEC's ANSI-compatible video
-// terminals"), run over characters rather than bytes, so that a C1 control
-// reads the same in one byte (a one-byte set) and in two (UTF-8). Plain code.
+// terminals"), over characters rather than bytes, so that a C1 control reads
+// the same in one byte (a one-byte set) and in two (UTF-8). Plain code.
 //
-// A terminal writes a key's sequence and each of its replies whole; a person
-// types keys. So whatever the grammar cannot take as the terminal's is what a
-// person typed, and is given back as those keys: a sequence broken by a
-// control, a string that does not end within the wait or within `limite`
-// bytes, ESC [ and a pause (Alt-[). Every byte comes back in some battuta,
-// in order, but for the terminal's own reports, which give nothing.
-//
-// Where the grammar leaves it open, by what a terminal sends:
-// - ESC and an intermediate (ESC SP, ESC ( ) is Alt and that key at once: a
-//   terminal sends no such control, a host does. PM and SOS begin nothing
-//   (Alt-^, Alt-X, and U+009E, which is cp1252's z with caron), as no
-//   terminal sends them; OSC, DCS and APC strings do begin.
-// - ESC ESC is Esc and what the second begins: Alt-Left as rxvt sends it, two
-//   Escs after the short wait.
-// - CSI 1;m R (m from 2 to 16) is F3 with modifiers, as xterm sends it, and
-//   any other CSI r;c R a cursor report: a program that asks for the cursor
-//   asks with CSI ?6n, whose reply has its '?'.
-// - rxvt's CSI n $ (Shift and a key) ends at its '$', where the grammar
-//   would wait for a final: a mode report has two parameters, rxvt one.
-// - A sequence brought by a C1 control is a key's, or a report that has a
-//   private marker; else it is given back, as what a paste from another set
-//   holds (cp1252's single guillemet is U+009B).
-// - Between CSI 200~ and CSI 201~ (a paste, the markers giving nothing) every
-//   byte is a carattere, an ESC among them: a paste holds text, not keys.
-// - A control inside a sequence or a string (which DEC's parser would act
-//   on, or with CAN or SUB cancel the sequence) ends it as typed, and comes
-//   after it: the order of what was typed holds.
-// - An X10 mouse report is three characters: a coordinate past 95 is one
-//   UTF-8 character in mode 1005, one byte without it. Without 1005, a
-//   column past 161 and a row past 95 read as one character, and the
-//   report takes the byte after it too.
+// A terminal writes each key's sequence and each reply whole; a person types
+// keys. So what the grammar cannot take as the terminal's is given back as
+// the keys typed, in order: a sequence that a control breaks (where DEC's
+// parser would act on the control), a string whose end does not come within
+// the wait or within `limite` bytes, ESC [ and a pause (Alt-[). The
+// terminal's own reports give nothing. Where the grammar leaves it open:
+// - ESC and an intermediate (ESC SP, ESC () is Alt and that key at once: no
+//   terminal sends such a control. Nor PM and SOS: ESC ^ is Alt-^, U+009E
+//   (cp1252's z with caron) a character. OSC, DCS and APC are strings.
+// - ESC ESC is Esc, then what the second begins: rxvt's Alt-Left; two Escs.
+// - CSI 1;m R (m 2 to 16) is xterm's F3 with modifiers, any other CSI r;c R
+//   a cursor report: ask with CSI ?6n, whose reply has its '?'.
+// - rxvt's CSI n $ ends at its '$': a mode report ($y) has two numbers.
+// - A sequence brought by a C1 control is a key's, or a report with a
+//   private marker; else it is given back, likelier another set's text
+//   (cp1252's single guillemet is U+009B).
+// - Between CSI 200~ and CSI 201~ (a paste; the markers give nothing) every
+//   byte is a carattere, an ESC among them.
+// - X10's mouse report is three characters: a coordinate past 95 is a UTF-8
+//   character in mode 1005, a byte without; without 1005, a column past 161
+//   then a row past 95 read as one character, and the byte after is taken.
 // - In a one-byte set a byte is the character that Latin-1 reads in it.
 #ifndef CONTIENE_DECODIFICA_H
 #define CONTIENE_DECODIFICA_H
@@ -59,21 +49,13 @@ namespace lessico {
 
     inline classe di(char32_t c)
     {
-        if (c == 0x1B)
-            return classe::esc;
-        if (c == 0x07)
-            return classe::bel;
-        if (c < 0x20)
-            return classe::ctl;
+        if (c >= 0x7F)
+            return c == 0x7F ? classe::del : c < 0xA0 ? classe::c1 : classe::testo;
+        if (c == 0x1B || c == 0x07)
+            return c == 0x1B ? classe::esc : classe::bel;
         if (c < 0x30)
-            return classe::inter;
-        if (c < 0x40)
-            return classe::param;
-        if (c < 0x7F)
-            return classe::fin;
-        if (c == 0x7F)
-            return classe::del;
-        return c < 0xA0 ? classe::c1 : classe::testo;
+            return c < 0x20 ? classe::ctl : classe::inter;
+        return c < 0x40 ? classe::param : classe::fin;
     }
 
     // The keys of CSI n ~ (and rxvt's n $, n ^, n @).
@@ -121,16 +103,6 @@ namespace lessico {
                 return false;
         }
         return true;
-    }
-
-    // Mouse reports (X10's aside), focus, device attributes and status,
-    // the cursor's place, the window's: but xterm's Ctrl-F3, CSI 1;5 R.
-    inline bool rapporto(char f, const numeri& n)
-    {
-        const bool f3 = f == 'R' && n.quanti == 2 && n.v[0] == 1 && n.v[1] >= 2 && n.v[1] <= 16;
-        return std::string_view(n.quanti == 0 ? "MmIO" : "MmIOcnRtx").find(f)
-            != std::string_view::npos
-            && !f3;
     }
 
     // The key of final f and numbers n, and xterm's modifier parameter
@@ -185,7 +157,12 @@ namespace lessico {
         numeri n;
         if (!leggi(p, n))
             return true;
-        if (intro == '[' && rapporto(f, n))
+        // Mouse (X10's aside), focus, device attributes and status, the
+        // cursor's place, the window's; but xterm's Ctrl-F3, CSI 1;5 R.
+        const bool f3 = f == 'R' && n.quanti == 2 && n.v[0] == 1 && n.v[1] >= 2 && n.v[1] <= 16;
+        if (intro == '[' && !f3
+            && std::string_view(n.quanti == 0 ? "MmIO" : "MmIOcnRtx").find(f)
+                != std::string_view::npos)
             return false;
         const unsigned m = chiave(intro, f, n, k);
         if (m == 0 || m > 16) {
@@ -321,71 +298,66 @@ private:
         switch (tavola[static_cast<int>(st)][static_cast<int>(lessico::di(c))]) {
         case A::batti:
             out.push_back(lessico::carattere(c, 0, b));
-            break;
+            return false;
         case A::esc:
             tenuti = b;
             dove = 0;
             st = stato::esc;
-            break;
+            return false;
         case A::bis:
-            if (tenuti.size() == 2 || m == modo::incolla) {
-                out.push_back(lessico::carattere(0x1B, 0, "\x1b"));
-                tenuti.erase(0, 1);
-            }
+            if (tenuti.size() == 2)
+                esc_prima(out);
             tenuti += b;
             dove = tenuti.size() - 1;
-            break;
+            return false;
         case A::alt:
             tenuti += b;
             rendi(out);
-            break;
+            return false;
         case A::apri:
             apri(c, b, out);
-            break;
+            return false;
         case A::tieni:
             tenuti += b;
-            break;
+            return false;
         case A::medio:
             tenuti += b;
             // rxvt's Shift and a key: CSI, one number, '$'.
             if (c == '$' && intro == '[' && tenuti.size() > corpo + 1
                 && std::all_of(tenuti.begin() + static_cast<std::ptrdiff_t>(corpo),
                     tenuti.end() - 1, [](char d) { return d >= '0' && d <= '9'; }))
-                chiudi(out);
-            break;
+                chiudi({}, out);
+            return false;
         case A::coda:
-            tenuti += b;
             // The Linux console's F1-F5 (CSI [ A) and X10's mouse (CSI M and
             // three characters) go on past the final byte.
-            if (intro == '[' && tenuti.size() == corpo + 1 && tenuti[dove] == '\x1b'
-                && m == modo::tasti && (c == '[' || c == 'M')) {
+            if (intro == '[' && tenuti.size() == corpo && tenuti[dove] == '\x1b' && m == modo::tasti
+                && (c == '[' || c == 'M')) {
+                tenuti += b;
                 st = c == '[' ? stato::console : stato::topo;
                 conta = 0;
-                break;
+                return false;
             }
-            chiudi(out);
-            break;
+            chiudi(b, out);
+            return false;
         case A::fine:
-            tenuti += b;
-            chiudi(out);
-            break;
+            chiudi(b, out);
+            return false;
         case A::st:
             if (c == 0x9C) {
-                tenuti += b;
-                chiudi(out);
-                break;
+                chiudi(b, out);
+                return false;
             }
             rendi(out);
             return true;
         case A::sosta:
             tenuti += b;
             st = stato::stringa_esc;
-            break;
+            return false;
         case A::barra:
             if (c == '\\') {
-                tenuti += b;
-                chiudi(out);
-                break;
+                chiudi(b, out);
+                return false;
             }
             // An ESC that begins something else, after what was typed.
             tenuti.pop_back();
@@ -396,13 +368,20 @@ private:
         case A::conta:
             tenuti += b;
             if (++conta == 3)
-                chiudi(out);
-            break;
+                chiudi({}, out);
+            return false;
         case A::rendi:
             rendi(out);
             return true;
         }
         return false;
+    }
+
+    // Of two ESCs held, the first is Esc.
+    void esc_prima(std::vector<battuta>& out)
+    {
+        out.push_back(lessico::carattere(0x1B, 0, "\x1b"));
+        tenuti.erase(0, 1);
     }
 
     // CSI, SS3, OSC, DCS, APC: as ESC and a letter, or as a C1 control.
@@ -422,14 +401,9 @@ private:
         }
         if (st == stato::esc && c >= 0x80) {
             // Alt's ESC, then a C1 control: the ESC before it is Esc.
-            if (tenuti.size() == 2) {
-                out.push_back(lessico::carattere(0x1B, 0, "\x1b"));
-                tenuti.erase(0, 1);
-            }
+            if (tenuti.size() == 2)
+                esc_prima(out);
             dove = 1;
-        } else if (st == stato::terra) {
-            tenuti.clear();
-            dove = 0;
         }
         tenuti += b;
         corpo = tenuti.size();
@@ -437,10 +411,11 @@ private:
         st = i < 2 ? stato::csi : stato::stringa;
     }
 
-    // A sequence or a string has ended: a key, or a report that gives
-    // nothing.
-    void chiudi(std::vector<battuta>& out)
+    // A sequence or a string has ended with b: a key, or a report that
+    // gives nothing.
+    void chiudi(std::string_view b, std::vector<battuta>& out)
     {
+        tenuti += b;
         const std::string_view s = std::string_view(tenuti).substr(corpo);
         battuta k;
         bool chiave = false;
@@ -465,7 +440,7 @@ private:
             k.byte = tenuti;
             out.push_back(std::move(k));
         } else if (dove != 0) {
-            out.push_back(lessico::carattere(0x1B, 0, "\x1b"));
+            esc_prima(out); // Alt's ESC before a report
         }
         tenuti.clear();
         st = stato::terra;
@@ -481,16 +456,13 @@ private:
         dove = 0;
         const std::string_view v = t;
         for (std::size_t i = 0; i < v.size();) {
-            const std::string_view r = v.substr(i);
-            if (r[0] == '\x1b' && r.size() > 1 && r[1] != '\x1b' && m == modo::tasti) {
-                const utf::lettera a = unita(r.substr(1), false);
-                out.push_back(lessico::carattere(a.c, modificatore::alt, r.substr(0, 1 + a.lunga)));
-                i += 1 + a.lunga;
-                continue;
-            }
-            const utf::lettera l = unita(r, false);
-            out.push_back(lessico::carattere(l.c, 0, r.substr(0, l.lunga)));
-            i += l.lunga;
+            const bool alt
+                = v[i] == '\x1b' && i + 1 < v.size() && v[i + 1] != '\x1b' && m == modo::tasti;
+            const std::size_t j = alt ? i + 1 : i;
+            const utf::lettera l = unita(v.substr(j), false);
+            out.push_back(
+                lessico::carattere(l.c, alt ? modificatore::alt : 0, v.substr(i, j + l.lunga - i)));
+            i = j + l.lunga;
         }
     }
 
