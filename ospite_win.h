@@ -1,11 +1,12 @@
 // The Windows host, whole, and the only code that needs Windows' own API.
-// Standard input through the run time in text mode, which streams are a
-// console, a console read and written in UTF-16 (utf16.h holds the
-// conversions), the pause of a console window of its own, and the host
-// object that holds them; also the errno for a console
-// call's Windows error (errno_di), the errno of a failed write that the run
-// time blurs (errno_di_scrittura), and the Italian text of an errno that
-// only Windows gives, of which there is none (spiegazione_propria).
+// Standard input through the run time in binary mode, read by its BOM,
+// which streams are a console, a console read and written in UTF-16
+// (utf16.h holds the conversions), the pause of a console window of its own, and the host
+// object that holds them; also the errno that a Windows error names
+// (errno_noto, errno_di for a console call's), the errno of a failed read
+// or write that the run time blurs (errno_di_crt), and the Italian text of
+// an errno that only Windows gives, of which there is none
+// (spiegazione_propria).
 #ifndef CONTIENE_OSPITE_WIN_H
 #define CONTIENE_OSPITE_WIN_H
 
@@ -16,23 +17,30 @@
 #include <iostream>
 #include <string>
 
+#include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
 
 #include "piattaforma.h"
+#include "ridiretto.h"
 #include "riga.h"
 #include "sentinella.h"
 #include "utf16.h"
 
-// The errno for a console call's failure.
-inline int errno_di(DWORD e)
+// The errno that a Windows error names, or 0 for one that names none of
+// the program's causes. A socket's errors come as WinSock's or as the
+// system's own, as ReadFile and WriteFile give them for one.
+inline int errno_noto(DWORD e)
 {
     switch (e) {
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
+    case ERROR_NO_SYSTEM_RESOURCES:
+    case WSAENOBUFS:
         return ENOMEM;
     case ERROR_INVALID_HANDLE:
+    case WSAENOTSOCK:
         return EBADF;
     case ERROR_ACCESS_DENIED:
         return EACCES;
@@ -40,17 +48,62 @@ inline int errno_di(DWORD e)
     case ERROR_NO_DATA:
     case ERROR_PIPE_NOT_CONNECTED:
         return EPIPE;
-    default:
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_FILE_TOO_LARGE:
+        return EFBIG;
+    case ERROR_GEN_FAILURE:
+    case ERROR_CRC:
+    case ERROR_IO_DEVICE:
         return EIO;
+    case ERROR_NETNAME_DELETED:
+    case WSAECONNRESET:
+    case WSAENETRESET:
+        return ECONNRESET;
+    case ERROR_CONNECTION_REFUSED:
+    case WSAECONNREFUSED:
+        return ECONNREFUSED;
+    case ERROR_CONNECTION_ABORTED:
+    case WSAECONNABORTED:
+        return ECONNABORTED;
+    case ERROR_SEM_TIMEOUT:
+    case WSAETIMEDOUT:
+        return ETIMEDOUT;
+    case ERROR_HOST_UNREACHABLE:
+    case WSAEHOSTUNREACH:
+        return EHOSTUNREACH;
+    case ERROR_NETWORK_UNREACHABLE:
+    case WSAENETUNREACH:
+        return ENETUNREACH;
+    case WSAENETDOWN:
+        return ENETDOWN;
+    case WSAENOTCONN:
+        return ENOTCONN;
+    case WSAEMSGSIZE:
+        return EMSGSIZE;
+    default:
+        return 0;
     }
 }
 
-// The errno of a failed write to standard output: the run time says EINVAL
-// for a Windows error that it has no errno for, among them those of a pipe
-// whose reader has gone.
-inline int errno_di_scrittura(int e)
+// The errno for a console call's failure.
+inline int errno_di(DWORD e)
 {
-    return e == EINVAL && errno_di(_doserrno) == EPIPE ? EPIPE : e;
+    const int n = errno_noto(e);
+    return n != 0 ? n : EIO;
+}
+
+// The errno of a failed read or write through the run time, which says
+// EINVAL for a Windows error that it has no errno for (a socket's, a pipe's
+// whose reader has gone, a file's that is too large) and EBADF for some:
+// the Windows error of the call that failed says more, where it names one.
+inline int errno_di_crt(int e)
+{
+    if (e != EINVAL && e != EBADF)
+        return e;
+    const int n = errno_noto(_doserrno);
+    return n != 0 ? n : e;
 }
 
 // Every errno that the run time gives has its text in the program's table.
@@ -58,34 +111,6 @@ inline const char* spiegazione_propria(int /*e*/)
 {
     return nullptr;
 }
-
-// Standard input, file descriptor 0, through the run time in text mode: it
-// turns each CR LF read into LF, and a byte 0x1A ends the input there.
-class ingresso_windows final : public fonte {
-public:
-    ingresso_windows()
-        : fonte({a_capo::lf, blocco})
-    {
-    }
-
-    std::ptrdiff_t leggi(char* dove, std::size_t quanti) override
-    {
-        return _read(0, dove, static_cast<unsigned>(quanti));
-    }
-
-    // The rest of a regular file, from operator new; else none.
-    stanza spazio() override
-    {
-        struct _stati64 st { };
-        if (_fstati64(0, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG)
-            return {};
-        const long long qui = _lseeki64(0, 0, SEEK_CUR);
-        if (qui < 0)
-            return {};
-        // Past the end of a file that shrank, none.
-        return {std::max(static_cast<long long>(st.st_size) - qui, 0LL)};
-    }
-};
 
 inline bool in_console(DWORD quale)
 {
@@ -103,6 +128,42 @@ inline bool scrive_console()
 {
     return in_console(STD_OUTPUT_HANDLE);
 }
+
+// Standard input, file descriptor 0, when it is no console: its bytes as
+// they are, through the run time in binary mode, which fonte_ridiretta reads
+// by its BOM (ridiretto.h).
+class ingresso_windows final : public fonte {
+public:
+    ingresso_windows()
+    {
+        if (!legge_console())
+            _setmode(0, _O_BINARY);
+    }
+
+    std::ptrdiff_t leggi(char* dove, std::size_t quanti) override
+    {
+        // So that a Windows error left from an earlier call is not taken
+        // for this one's.
+        _doserrno = 0;
+        const int r = _read(0, dove, static_cast<unsigned>(quanti));
+        if (r < 0)
+            errno = errno_di_crt(errno);
+        return r;
+    }
+
+    // The rest of a regular file, from operator new; else none.
+    stanza spazio() override
+    {
+        struct _stati64 st { };
+        if (_fstati64(0, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG)
+            return {};
+        const long long qui = _lseeki64(0, 0, SEEK_CUR);
+        if (qui < 0)
+            return {};
+        // Past the end of a file that shrank, none.
+        return {std::max(static_cast<long long>(st.st_size) - qui, 0LL)};
+    }
+};
 
 class tastiera final : public fonte16 {
 public:
@@ -188,8 +249,8 @@ public:
     static constexpr piattaforma questa = piattaforma::windows;
 
     ospite_windows()
-        : da(legge_console() ? static_cast<fonte*>(&unicode) : &standard)
-        , sorveglia(scrive_console() ? &scrittore : std::cout.rdbuf(), errno_di_scrittura)
+        : da(legge_console() ? static_cast<fonte*>(&unicode) : &ridiretta)
+        , sorveglia(scrive_console() ? &scrittore : std::cout.rdbuf(), errno_di_crt)
     {
     }
 
@@ -207,6 +268,7 @@ public:
 
 private:
     ingresso_windows standard;
+    fonte_ridiretta ridiretta {standard};
     tastiera tasti;
     fonte_utf8 unicode {tasti};
     fonte* da;

@@ -56,7 +56,8 @@ public:
 // before LF belongs to the line end, which is LF alone; Ctrl-Z ends the
 // input, as the console's byte interface and a text-mode file have it, and
 // what was typed before it on its line is the last line. A surrogate left
-// without its pair is U+FFFD.
+// without its pair is U+FFFD. A file's UTF-16 is read so too, but that its
+// CRs are left to the reader (a_capo::cr_lf), as its bytes would be.
 class fonte_utf8 final : public fonte {
 public:
     // A held unit may give 3 bytes before the units of a read, which give
@@ -68,9 +69,9 @@ public:
     // that refuses it, it is the 21,844 units of a block.
     static constexpr std::size_t massima = std::size_t {1} << 22;
 
-    // CR LF is made LF here, and a CR left is the line's.
-    explicit fonte_utf8(fonte16& da)
-        : fonte({a_capo::lf, massima})
+    // With a_capo::lf, CR LF is made LF here, and a CR left is the line's.
+    explicit fonte_utf8(fonte16& da, a_capo fine = a_capo::lf)
+        : fonte({fine, massima})
         , f(da)
     {
     }
@@ -122,7 +123,7 @@ private:
         }
         if (u == 0x1A)
             return chiudi(q);
-        if (u == '\r')
+        if (u == '\r' && modo().fine == a_capo::lf)
             cr_in_attesa = true;
         else if (utf::alto(u))
             alto_in_attesa = u;

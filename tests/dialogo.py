@@ -21,6 +21,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 
 P1 = b"inserisci la prima parola"
 P2 = b"inserisci la parola da cercare"
@@ -38,6 +39,7 @@ BROKEN_PIPE = b"pipe interrotta"
 TOO_LARGE = b"file troppo grande"
 WOULD_BLOCK = b"risorsa temporaneamente non disponibile"
 REFUSED = b"connessione rifiutata"
+RESET = b"connessione chiusa dall'altro capo"
 TOO_LONG = b"messaggio troppo lungo"
 # Wine fails a read of a directory, and of a closed standard input, with a
 # Windows error that the run time turns into EINVAL.
@@ -72,7 +74,8 @@ DIALOGUES = [
     ("lf-at-block-end", b"a" * (BLOCK - 1) + b"\nb\n", b"a" * (BLOCK - 1), b"b", False),
     ("nul-bytes", b"a\0b\0\n\0b\n", b"a\0b\0", b"\0b", True),
     ("utf8", "perché no\né\n".encode(), "perché no".encode(), "é".encode(), True),
-    ("invalid-utf8", b"\xff\xfe\x80abc\n\x80a\n", b"\xff\xfe\x80abc", b"\x80a", True),
+    # Past the start: a UTF-16 BOM there makes a Windows build read UTF-16.
+    ("invalid-utf8", b"a\xff\xfe\x80bc\n\x80b\n", b"a\xff\xfe\x80bc", b"\x80b", True),
     ("high-bytes-differ", b"\xe9\n\xc9\n", b"\xe9", b"\xc9", False),
     ("long-line-found-at-end", b"ab" * (8 << 20) + b"c\nbc\n", b"ab" * (8 << 20) + b"c", b"bc", True),
     # The word, but its last byte, ends the text: a search that read past
@@ -282,6 +285,20 @@ def stdout_refused(cmd, eol):
     failure("stdout a UDP socket whose peer is closed", status, err, WRITE_ERROR, eol, REFUSED)
 
 
+def stdin_reset(cmd, eol):
+    """A TCP connection whose peer closed it with unread bytes, so that it
+    sent a reset: the read fails."""
+    with socket.create_server(("127.0.0.1", 0)) as server:
+        peer = socket.create_connection(server.getsockname())
+        ours, _ = server.accept()
+        with ours:
+            ours.send(b"x")
+            time.sleep(0.1)
+            peer.close()  # with the byte unread: a reset, not an end
+            time.sleep(0.1)
+            read_failure("stdin a TCP socket reset by its peer", cmd, eol, ours.fileno(), RESET)
+
+
 def stdout_datagram(cmd, eol):
     """A result line longer than a datagram may be."""
     a, b = socket.socketpair(socket.AF_UNIX, socket.SOCK_DGRAM)
@@ -382,6 +399,41 @@ def ctrl_z(cmd, eol):
         dialogue(cmd, eol, data, b"ab", b"", True)
     else:
         dialogue(cmd, eol, data, b"ab\x1acd", b"x", False)
+
+
+# Files that a Windows user makes every day, as standard input: Notepad's
+# "Unicode" and PowerShell 5's > (UTF-16LE with its BOM), UTF-16BE, UTF-8
+# with a BOM, and an "ANSI" file in cp1252. name, bytes, and the text and
+# word that the Windows build reads from them; the Linux build reads every
+# byte as it is.
+U16LE = b"\xff\xfe"
+U16BE = b"\xfe\xff"
+U8BOM = b"\xef\xbb\xbf"
+WINDOWS_FILES = [
+    ("utf-16le", U16LE + "città mondo\r\nmondo\r\n".encode("utf-16-le"),
+     "città mondo".encode(), b"mondo"),
+    ("utf-16be", U16BE + "perché no\r\nché\r\n".encode("utf-16-be"),
+     "perché no".encode(), "ché".encode()),
+    ("utf-16le-long-line", U16LE + ("ψ" * 100000 + "x\r\nψx\r\n").encode("utf-16-le"),
+     ("ψ" * 100000 + "x").encode(), "ψx".encode()),
+    ("utf-8-bom", U8BOM + b"ciao mondo\r\nciao\r\n", b"ciao mondo", b"ciao"),
+    ("utf-8-bom-only-at-start", U8BOM + b"a" + U8BOM + b"\n" + U8BOM + b"\n", b"a" + U8BOM, U8BOM),
+    ("cp1252", b"citt\xe0 mondo\r\n\xe0\r\n", b"citt\xe0 mondo", b"\xe0"),
+]
+
+
+def as_bytes(data):
+    """The first two lines as the reader takes bytes as they are."""
+    lines = data.split(b"\n") + [b"", b""]
+    strip = lambda line: line[:-1] if line.endswith(b"\r") else line
+    return strip(lines[0]), strip(lines[1])
+
+
+def windows_file(data, text, word):
+    def run(cmd, eol):
+        t, w = (text, word) if WINDOWS else as_bytes(data)
+        dialogue(cmd, eol, data, t, w, w in t)
+    return run
 
 
 def emulated(cmd):
@@ -489,10 +541,13 @@ def line_800m(cmd, eol):
 
 # name: (function, labels, hosts). Labels: limit, the address space is
 # limited; large, gigabytes and seconds; address-space, more than 2 GiB of it.
-# Under wine a file size limit would stop the wine server, wine waits on
-# a non-blocking pipe, and a socket is no file to the Windows run time.
+# Under wine, wine waits on a non-blocking pipe, and a socket is no file to
+# the Windows run time. Wine reports a file's size limit, a reset TCP
+# connection and a UDP socket's closed peer with Windows errors that name
+# other causes (none, a pipe not connected, a device that fails), so the
+# Windows build cannot tell them there.
 NATIVE_ONLY = {"stdout-too-large", "stdout-too-large-default", "stdin-non-blocking",
-               "stdin-refused", "stdout-refused", "stdout-datagram"}
+               "stdin-refused", "stdout-refused", "stdin-reset", "stdout-datagram"}
 SPECIAL = {
     "args-ignored": (args_ignored, []),
     "options": (answers_options, []),
@@ -512,6 +567,7 @@ SPECIAL = {
     "stdout-too-large-default": (stdout_too_large_default, []),
     "stdin-refused": (stdin_refused, []),
     "stdout-refused": (stdout_refused, []),
+    "stdin-reset": (stdin_reset, []),
     "stdout-datagram": (stdout_datagram, []),
     "memory-exhausted": (memory_exhausted, ["limit"]),
     "found-past-2g": (past_2g, ["large"]),
@@ -522,6 +578,7 @@ SPECIAL = {
 def cases():
     table = {name: ((lambda d, t, w, f: lambda cmd, eol: dialogue(cmd, eol, d, t, w, f))(*rest), [])
              for name, *rest in DIALOGUES}
+    table.update({"file-" + name: (windows_file(*rest), []) for name, *rest in WINDOWS_FILES})
     table.update(SPECIAL)
     return table
 
