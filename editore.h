@@ -11,11 +11,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "legami.h"
 #include "linea.h"
 #include "modifica.h"
+#include "registro.h"
 #include "tasto.h"
 
 namespace tasto {
@@ -43,22 +45,15 @@ public:
     esito premi(const battuta& b)
     {
         // vi: Esc and a key typed at once come as Alt and the key.
-        if (m != mappa::emacs && (b.mod & modificatore::alt) != 0 && b.byte.starts_with('\x1b')
-            && t.cerca(m, di(b)) == azione::nessuna) {
-            battuta resto = b;
-            resto.mod &= static_cast<std::uint8_t>(~modificatore::alt);
-            resto.byte.erase(0, 1);
-            const esito e = premi(battuta {nome::carattere, 0, 0, 0x1B, "\x1b"});
-            const esito e2 = premi(resto);
-            return e2 == esito::niente ? e : e2;
-        }
-        registra(b, t.cerca(m, di(b)));
-        const esito e = passo(b);
-        if (registrando && m == mappa::vi_comando && fermo())
-            chiudi();
-        if (e == esito::invio || e == esito::fine)
-            registrando = false;
-        return e;
+        if (m == mappa::emacs || (b.mod & modificatore::alt) == 0 || !b.byte.starts_with('\x1b')
+            || t.cerca(m, di(b)) != azione::nessuna)
+            return uno(b);
+        battuta resto = b;
+        resto.mod &= static_cast<std::uint8_t>(~modificatore::alt);
+        resto.byte.erase(0, 1);
+        const esito e = uno(battuta {nome::carattere, 0, 0, 0x1B, "\x1b"});
+        const esito e2 = uno(resto);
+        return e2 == esito::niente ? e : e2;
     }
 
     // After Ctrl-V, the next key goes in as its bytes.
@@ -77,7 +72,7 @@ public:
         m = t.inizio();
         azzera();
         f.nuova();
-        registrando = false;
+        reg.s = registro::stato::fermo;
         return f.l.prendi();
     }
 
@@ -94,6 +89,21 @@ private:
     mappa inserisce() const
     {
         return t.inizio() == mappa::emacs ? mappa::emacs : mappa::vi_inserisci;
+    }
+
+    esito uno(const battuta& b)
+    {
+        registra(b, t.cerca(m, di(b)));
+        esito e = passo(b);
+        if (ripetere) {
+            ripetere = false;
+            e = ripeti_ultima();
+        }
+        if (reg.s == registro::stato::registra && (e == esito::invio || e == esito::fine))
+            reg.s = registro::stato::fermo;
+        if (reg.s == registro::stato::registra && m == mappa::vi_comando && fermo())
+            reg.chiudi(f.cambi);
+        return e;
     }
 
     esito passo(const battuta& b)
@@ -119,32 +129,34 @@ private:
                                            : esito::esci;
         }
         const bool esc = b.n == nome::carattere && b.c == 0x1B && b.mod == 0;
-        if (att == attesa::carattere) {
-            if (a == azione::letterale || t.cerca(inserisce(), di(b)) == azione::letterale) {
-                att = attesa::letterale;
-                return esito::niente;
-            }
-            const azione x = per_car;
-            att = attesa::niente;
-            per_car = azione::nessuna;
-            if (!esc && b.n == nome::carattere && b.mod == 0 && !b.byte.empty())
-                return con_carattere(x, b.byte);
-            azzera();
-            return esc ? esito::niente : esito::campanello;
-        }
+        if (att == attesa::carattere)
+            return dopo_attesa(b, a, esc);
         if (esc && (op != azione::nessuna || n != 0)) {
             azzera();
             return esito::niente;
         }
-        if (a == azione::argomento || (n != 0 && (a == azione::zero || a == azione::cifra))) {
+        if (a == azione::argomento || (n != 0 && (a == azione::zero || a == azione::cifra)))
             n = std::min<unsigned>(n * 10 + static_cast<unsigned>(b.c - '0'), massimo);
-            return esito::niente;
-        }
-        if (a == azione::universale) {
+        else if (a == azione::universale)
             n = std::min<unsigned>(std::max(n, 1U) * 4, massimo);
+        else
+            return dopo_chiave(a, b.byte);
+        return esito::niente;
+    }
+
+    // After f, F, t, T and r: a character, or Ctrl-V and one.
+    esito dopo_attesa(const battuta& b, azione a, bool esc)
+    {
+        if (a == azione::letterale || t.cerca(inserisce(), di(b)) == azione::letterale) {
+            att = attesa::letterale;
             return esito::niente;
         }
-        return dopo_chiave(a, b.byte);
+        const azione x = per_car;
+        att = attesa::niente;
+        if (!esc && b.n == nome::carattere && b.mod == 0 && !b.byte.empty())
+            return con_carattere(x, b.byte);
+        azzera();
+        return esc ? esito::niente : esito::campanello;
     }
 
     esito dopo_chiave(azione a, std::string_view testo)
@@ -158,72 +170,63 @@ private:
         }
         if (op != nessuna && a == op)
             return opera(0, f.l.lunga());
-        if (a == vi_f || a == vi_F || a == vi_t || a == vi_T || a == rimpiazza) {
-            att = attesa::carattere;
-            per_car = a;
+        if (a == vi_f || a == vi_F || a == vi_t || a == vi_T || a == rimpiazza || a == letterale) {
+            att = a == letterale ? attesa::letterale : attesa::carattere;
+            per_car = a == letterale ? nessuna : a;
             return esito::niente;
         }
         if (moto)
             return muovi(a, {});
         if (a == cancella || a == cambia || a == copia) {
             op = a;
-            n_op = n;
-            n = 0;
+            n_op = std::exchange(n, 0);
             return esito::niente;
         }
-        if (a == letterale) {
-            att = attesa::letterale;
-            return esito::niente;
-        }
-        if (a == ripeti)
-            return ripeti_ultima();
-        const unsigned dato = n;
-        n = 0;
-        switch (a) {
-        case pulisci:
-            return esito::pulisci;
-        case campanello:
-            return esito::campanello;
-        case ignora:
-            return esito::niente;
-        case fine:
-            if (f.l.lunga() == 0 && dato == 0)
-                return esito::fine;
-            break;
-        case giro:
-            return f.ultima == incolla || f.ultima == giro ? esito::niente : esito::campanello;
-        default:
-            break;
-        }
-        if (m != mappa::vi_inserisci
-            && (m == mappa::vi_comando || a != inserisci || f.ultima != inserisci))
+        ripetere = a == ripeti;
+        if (a == ripeti || a == pulisci || a == campanello || a == ignora || a == giro)
+            return tale(a);
+        const unsigned dato = std::exchange(n, 0);
+        if (a == fine && f.l.lunga() == 0 && dato == 0)
+            return esito::fine;
+        if (m == mappa::vi_comando
+            || (m == mappa::emacs && (a != inserisci || f.ultima != inserisci)))
             gruppo();
         return f.fai(a, dato, m, inserisce(), testo) ? esito::niente : esito::campanello;
+    }
+
+    // What asks only the terminal, or nothing.
+    esito tale(azione a)
+    {
+        const azione prima = std::exchange(f.ultima, a);
+        if (a == azione::giro)
+            return prima == azione::incolla || prima == azione::giro ? esito::niente
+                                                                     : esito::campanello;
+        return a == azione::pulisci   ? esito::pulisci
+            : a == azione::campanello ? esito::campanello
+                                      : esito::niente;
     }
 
     esito dopo_letterale(const battuta& b)
     {
         att = attesa::niente;
-        const azione x = per_car;
-        per_car = azione::nessuna;
+        const azione x = std::exchange(per_car, azione::nessuna);
         const std::optional<chiave> k = chiave_di(b.byte, f.set);
         if (b.byte.empty() || b.byte.find('\n') != std::string::npos
             || (x != azione::nessuna && (!k || k->mod != 0))) {
             azzera();
             return esito::campanello;
         }
-        if (x != azione::nessuna)
-            return con_carattere(x, b.byte);
-        return dopo_chiave(azione::inserisci, b.byte);
+        return x != azione::nessuna ? con_carattere(x, b.byte)
+                                    : dopo_chiave(azione::inserisci, b.byte);
     }
 
     esito con_carattere(azione x, std::string_view s)
     {
+        per_car = azione::nessuna;
         if (x == azione::rimpiazza) {
-            const unsigned dato = n;
-            n = 0;
             gruppo();
-            return f.rimpiazza(s, std::max(dato, 1U)) ? esito::niente : esito::campanello;
+            return f.rimpiazza(s, std::max(std::exchange(n, 0), 1U)) ? esito::niente
+                                                                     : esito::campanello;
         }
         f.cercato = {x, std::string(s)};
         return muovi(x, s);
@@ -236,13 +239,12 @@ private:
             std::min<unsigned long long>(1ULL * std::max(n_op, 1U) * std::max(n, 1U), massimo));
         n = n_op = 0;
         const std::size_t c = f.l.cursore();
-        const modifica::meta p = f.dove(a, s, volte, m, op);
-        if (p.pos == linea::nulla) {
-            op = azione::nessuna;
-            return esito::campanello;
-        }
+        const movimenti::meta p = movimenti(f.l).dove(a, s, volte, m, op, f.cercato);
         f.ultima = a;
-        if (op == azione::nessuna) {
+        if (p.pos == linea::nulla || op == azione::nessuna) {
+            op = azione::nessuna;
+            if (p.pos == linea::nulla)
+                return esito::campanello;
             f.l.vai(p.pos);
             return esito::niente;
         }
@@ -268,62 +270,37 @@ private:
         return esito::niente;
     }
 
-    // vi's `.`: the keys of the last change again, the count given in
-    // place of its own.
     void registra(const battuta& b, azione a)
     {
-        if (riproduce)
+        if (reg.s == registro::stato::fermo && m == mappa::vi_comando && att == attesa::niente
+            && op == azione::nessuna && di(a).g == genere::modifica)
+            reg.inizia(n, f.cambi);
+        else if (reg.s != registro::stato::registra)
             return;
-        if (!registrando) {
-            if (m != mappa::vi_comando || att != attesa::niente || op != azione::nessuna
-                || di(a).g != genere::modifica)
-                return;
-            registrando = true;
-            in_testo = false;
-            reg.clear();
-            n_reg = n;
-            cambi = f.cambi;
-        }
-        // What is typed in the insert that the change began is kept as one
-        // key of all its bytes, which puts them in at once.
-        const bool semplice = m != mappa::vi_comando && a == azione::inserisci
-            && b.n == nome::carattere && b.mod == 0 && !b.byte.empty();
-        if (in_testo && semplice) {
-            reg.back().byte += b.byte;
-            return;
-        }
-        reg.push_back(b);
-        in_testo = semplice;
-    }
-
-    void chiudi()
-    {
-        registrando = false;
-        if (f.cambi != cambi) {
-            ult = std::move(reg);
-            n_ult = n_reg;
-        }
+        reg.aggiungi(b,
+            m != mappa::vi_comando && a == azione::inserisci && b.n == nome::carattere && b.mod == 0
+                && !b.byte.empty());
     }
 
     // A group of undo's for each command, and one for what `.` does.
     void gruppo()
     {
-        if (!riproduce)
+        if (reg.s != registro::stato::riproduce)
             f.st.nuovo();
     }
 
     esito ripeti_ultima()
     {
-        if (ult.empty() || riproduce) {
+        if (reg.ultimo().empty()) {
             n = 0;
             return esito::campanello;
         }
         f.st.nuovo();
-        n = n != 0 ? n : n_ult;
-        riproduce = true;
-        for (const battuta& k : ult)
+        n = n != 0 ? n : reg.conto();
+        reg.s = registro::stato::riproduce;
+        for (const battuta& k : reg.ultimo())
             passo(k);
-        riproduce = false;
+        reg.s = registro::stato::fermo;
         return esito::niente;
     }
 
@@ -338,14 +315,8 @@ private:
     unsigned n = 0;
     unsigned n_op = 0;
 
-    std::vector<battuta> reg;
-    std::vector<battuta> ult;
-    unsigned n_reg = 0;
-    unsigned n_ult = 0;
-    unsigned cambi = 0;
-    bool registrando = false;
-    bool riproduce = false;
-    bool in_testo = false;
+    registro reg;
+    bool ripetere = false;
 };
 
 } // namespace tasto

@@ -6,21 +6,17 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "decodifica.h"
 #include "tavola.h"
-#include "utf8.h"
 
 namespace tasto {
-
-struct legame {
-    mappa m;
-    chiave k;
-    azione a;
-};
 
 class legami {
 public:
@@ -34,7 +30,7 @@ public:
         for (const predefinito& p : predefiniti)
             for (const mappa q : mappe)
                 if ((p.in & (1U << static_cast<unsigned>(q))) != 0)
-                    metti({q, p.k, p.a});
+                    t[{q, p.k}] = p.a;
     }
 
     // The keymap that a line begins in, and the one that vi's insert
@@ -43,12 +39,10 @@ public:
 
     azione cerca(mappa m, const chiave& k) const
     {
-        if (const legame* x = trova(m, k))
-            return x->a;
-        if (k.n == nome::carattere && k.mod == 0 && !controllo(k.c))
-            if (const legame* x = trova(m, car(ogni)))
-                return x->a;
-        return azione::nessuna;
+        auto i = t.find({m, k});
+        if (i == t.end() && k.n == nome::carattere && k.mod == 0 && !controllo(k.c))
+            i = t.find({m, car(ogni)});
+        return i == t.end() ? azione::nessuna : i->second;
     }
 
     // A user's binding: none that submits or takes the line away is made or
@@ -56,35 +50,14 @@ public:
     void lega(mappa m, const chiave& k, azione a)
     {
         if (di(a).g != genere::fisso && di(cerca(m, k)).g != genere::fisso && k.c != ogni)
-            metti({m, k, a});
+            t[{m, k}] = a;
     }
 
     // In the order of keymap and key.
-    const std::vector<legame>& tutti() const { return t; }
+    const std::map<std::pair<mappa, chiave>, azione>& tutti() const { return t; }
 
 private:
-    static bool prima(const legame& x, const legame& y)
-    {
-        return x.m != y.m ? x.m < y.m : x.k < y.k;
-    }
-
-    const legame* trova(mappa m, const chiave& k) const
-    {
-        const legame cercato {m, k, azione::nessuna};
-        const auto i = std::lower_bound(t.begin(), t.end(), cercato, prima);
-        return i != t.end() && i->m == m && i->k == k ? &*i : nullptr;
-    }
-
-    void metti(const legame& x)
-    {
-        const auto i = std::lower_bound(t.begin(), t.end(), x, prima);
-        if (i != t.end() && i->m == x.m && i->k == x.k)
-            i->a = x.a;
-        else
-            t.insert(i, x);
-    }
-
-    std::vector<legame> t;
+    std::map<std::pair<mappa, chiave>, azione> t;
     mappa primo = mappa::emacs;
 };
 
@@ -135,23 +108,16 @@ inline std::string byte_di(std::string_view p)
     return r;
 }
 
-// The key that bytes are, where they are one character, or Alt and one.
+// The one key that bytes are, as the terminal's decoder reads them.
 inline std::optional<chiave> chiave_di(std::string_view s, insieme set)
 {
-    std::uint8_t mod = 0;
-    if (s.size() > 1 && s[0] == '\x1b') {
-        mod = modificatore::alt;
-        s.remove_prefix(1);
-    }
-    if (s.empty())
+    decodifica d(set);
+    std::vector<battuta> k;
+    d.dai(s, k);
+    d.scaduta(k);
+    if (k.size() != 1 || k[0].n == nome::ignoto)
         return std::nullopt;
-    const auto* u = reinterpret_cast<const unsigned char*>(s.data());
-    const utf::lettera x = set == insieme::un_byte
-        ? utf::lettera {u[0], 1}
-        : utf::prendi(u, s.size(), false, [](unsigned char b) { return fuga + b; });
-    if (x.lunga != s.size())
-        return std::nullopt;
-    return car(x.c, mod);
+    return di(k[0]);
 }
 
 // A line's words: blanks part them, quotes hold them together, and a
@@ -222,36 +188,37 @@ inline void leggi_riga(std::vector<std::string> w, legami& l, insieme set)
         l.lega(m, *k, a);
 }
 
-inline void leggi_editrc(std::string_view testo, legami& l, insieme set)
+// Each line of a file's text, its words.
+template <class F> void per_riga(std::string_view testo, F f)
 {
     while (!testo.empty()) {
         const std::size_t fine = std::min(testo.find('\n'), testo.size());
-        std::string_view riga = testo.substr(0, fine);
+        f(parole_di(testo.substr(0, fine)));
         testo.remove_prefix(std::min(fine + 1, testo.size()));
-        const std::size_t i = riga.find_first_not_of(" \t");
-        if (i != std::string_view::npos && riga[i] != '#')
-            leggi_riga(parole_di(riga.substr(i)), l, set);
     }
+}
+
+inline void leggi_editrc(std::string_view testo, legami& l, insieme set)
+{
+    per_riga(testo, [&](std::vector<std::string> w) {
+        if (!w.empty() && !w[0].starts_with('#'))
+            leggi_riga(std::move(w), l, set);
+    });
 }
 
 // Of an inputrc, `set editing-mode vi` or `emacs`, outside $if blocks.
 inline void leggi_inputrc(std::string_view testo, legami& l)
 {
     unsigned dentro = 0;
-    while (!testo.empty()) {
-        const std::size_t fine = std::min(testo.find('\n'), testo.size());
-        const std::vector<std::string> w = parole_di(testo.substr(0, fine));
-        testo.remove_prefix(std::min(fine + 1, testo.size()));
-        if (w.empty())
-            continue;
-        if (w[0] == "$if")
+    per_riga(testo, [&](const std::vector<std::string>& w) {
+        if (!w.empty() && w[0] == "$if")
             ++dentro;
-        else if (w[0] == "$endif" && dentro > 0)
+        else if (!w.empty() && w[0] == "$endif" && dentro > 0)
             --dentro;
-        else if (dentro == 0 && w.size() == 3 && w[0] == "set" && w[1] == "editing-mode")
-            if (w[2] == "vi" || w[2] == "emacs")
-                l.scegli(w[2] == "vi" ? mappa::vi_inserisci : mappa::emacs);
-    }
+        else if (dentro == 0 && w.size() == 3 && w[0] == "set" && w[1] == "editing-mode"
+            && (w[2] == "vi" || w[2] == "emacs"))
+            l.scegli(w[2] == "vi" ? mappa::vi_inserisci : mappa::emacs);
+    });
 }
 
 } // namespace tasto

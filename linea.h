@@ -63,7 +63,7 @@ public:
     std::string togli(std::size_t da, std::size_t fino)
     {
         vai(da);
-        std::string via(b.data() + z, fino - da);
+        std::string via = b.substr(z, fino - da);
         z += fino - da;
         if (fino > da)
             primo = std::min(primo, da);

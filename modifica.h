@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cwctype>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,18 +20,40 @@
 
 namespace tasto {
 
+// [da, fino) of l in the case that a gives: capitals, lower case, the word
+// capitalised, or each character's case changed; by the locale where the
+// set is UTF-8, in ASCII where it is one byte a character.
+inline std::string in_caso(const linea& l, std::size_t da, std::size_t fino, azione a, insieme set)
+{
+    std::string r;
+    bool primo = true;
+    for (std::size_t i = da; i < fino; i = l.dopo(i)) {
+        const utf::lettera x = l.lettera(i);
+        char32_t c = x.c;
+        if (set == insieme::utf8 ? c < 0xD800 : c < 0x80) {
+            const auto su = static_cast<char32_t>(std::towupper(static_cast<std::wint_t>(c)));
+            const auto giu = static_cast<char32_t>(std::towlower(static_cast<std::wint_t>(c)));
+            const bool alto = a == azione::maiuscole || (a == azione::capitale && primo)
+                || (a == azione::inverti && su != c);
+            c = alto ? su : giu;
+        }
+        primo = primo && movimenti(l).di(i) != classe::lettera;
+        if (c == x.c || (set == insieme::un_byte && c > 0xFF)) {
+            r += l.pezzo(i, i + x.lunga);
+        } else if (set == insieme::un_byte) {
+            r += static_cast<char>(c);
+        } else {
+            char q[4];
+            r.append(q, utf::metti(q, c));
+        }
+    }
+    return r;
+}
+
 class modifica {
 public:
     enum class verso : std::uint8_t { avanti, indietro };
     enum class scrittura : std::uint8_t { inserisce, sovrascrive };
-    struct meta {
-        std::size_t pos;
-        genere g;
-    };
-    struct ricerca {
-        azione a = azione::nessuna;
-        std::string c;
-    };
 
     explicit modifica(insieme s)
         : set(s)
@@ -43,7 +66,7 @@ public:
     storia st;
     std::string taglio; // the kill buffer
     azione ultima = azione::nessuna; // the last action done
-    ricerca cercato; // the last of f, F, t and T, for ; and ,
+    movimenti::ricerca cercato; // for ; and ,
     unsigned cambi = 0; // changes made, so that vi's `.` knows a command made one
     scrittura scr = scrittura::inserisce;
 
@@ -51,12 +74,14 @@ public:
     // which the action may change; testo the key's bytes.
     bool fai(azione a, unsigned dato, mappa& m, mappa ins, std::string_view testo)
     {
+        using enum azione;
         const azione prec = ultima;
         ultima = a;
-        const bool acc = m == mappa::emacs && uccide(prec);
+        const bool acc = m == mappa::emacs
+            && (prec == parola || prec == canc_prima || prec == canc_dopo || prec == taglia_fine
+                || prec == taglia_riga || prec == taglia_inizio);
         const unsigned quante = std::max(dato, 1U);
-        const unsigned volte = di(a).n == conta::ripete ? quante : 1;
-        for (unsigned i = 0; i < volte; ++i)
+        for (unsigned i = 0; i < (di(a).n == conta::ripete ? quante : 1); ++i)
             if (!una(a, i, quante, acc || i > 0, m, ins, testo))
                 return i > 0;
         return true;
@@ -69,50 +94,6 @@ public:
             l.vai(l.prima(l.lunga()));
     }
 
-    // Where a, done volte times, goes; nulla where it cannot.
-    meta dove(azione a, std::string_view s, unsigned volte, mappa m, azione op) const
-    {
-        const bool ancora = a == azione::vi_ripeti || a == azione::vi_rovescia;
-        if (ancora) {
-            if (cercato.a == azione::nessuna)
-                return {linea::nulla, genere::moto};
-            s = cercato.c;
-            a = a == azione::vi_ripeti ? cercato.a : opposta(cercato.a);
-        }
-        const movimenti mv(l);
-        std::size_t p = l.cursore();
-        if (a == azione::colonna) {
-            p = 0;
-            for (std::size_t k = 1; k < volte && l.dopo(p) < l.lunga(); ++k)
-                p = l.dopo(p);
-            return {p, genere::moto};
-        }
-        const parole grandi = a == azione::vi_W ? parole::grandi : parole::piccole;
-        // cw on a word changes to its end, as ce, and not the blanks after.
-        if (op == azione::cambia && (a == azione::vi_w || a == azione::vi_W) && p < l.lunga()
-            && mv.di(p, grandi) != classe::bianco) {
-            p = mv.ultima(p, grandi);
-            for (unsigned k = 1; k < volte && p != linea::nulla; ++k)
-                p = mv.e(p, grandi);
-            return {p, genere::moto_incluso};
-        }
-        const unsigned n = di(a).n == conta::ripete ? volte : 1;
-        for (unsigned k = 0; k < n; ++k) {
-            std::size_t q = mv.passo(a, p, s, m, op, ancora || k > 0);
-            // de on a line's last character takes it.
-            if (q == linea::nulla && op != azione::nessuna
-                && (a == azione::vi_e || a == azione::vi_E) && p < l.lunga())
-                q = p;
-            if (q == linea::nulla) {
-                if (k == 0 || cerca(a))
-                    return {q, di(a).g};
-                break;
-            }
-            p = q;
-        }
-        return {p, di(a).g};
-    }
-
     // r: volte characters from the cursor become s; the cursor on the last.
     bool rimpiazza(std::string_view s, unsigned volte)
     {
@@ -122,8 +103,7 @@ public:
                 return false;
             fino = l.dopo(fino);
         }
-        const std::size_t da = l.cursore();
-        togli(da, fino);
+        togli(l.cursore(), fino);
         for (unsigned k = 0; k < volte; ++k)
             metti(s);
         l.vai(l.prima(l.cursore()));
@@ -150,23 +130,6 @@ public:
     }
 
 private:
-    static bool uccide(azione a)
-    {
-        using enum azione;
-        return a == parola || a == canc_prima || a == canc_dopo || a == taglia_fine
-            || a == taglia_riga || a == taglia_inizio;
-    }
-    static bool cerca(azione a)
-    {
-        using enum azione;
-        return a == vi_f || a == vi_F || a == vi_t || a == vi_T;
-    }
-    static azione opposta(azione a)
-    {
-        using enum azione;
-        return a == vi_f ? vi_F : a == vi_F ? vi_f : a == vi_t ? vi_T : vi_t;
-    }
-
     void metti(std::string_view s)
     {
         if (s.empty())
@@ -185,54 +148,11 @@ private:
         ++cambi;
         return s;
     }
-    bool togli_se(std::size_t da, std::size_t fino)
-    {
-        togli(da, fino);
-        return true;
-    }
-    bool uccidi_se(std::size_t da, std::size_t fino, verso v, bool acc)
-    {
-        if (da == linea::nulla || fino == linea::nulla)
-            return false;
-        uccidi(da, fino, v, acc);
-        return true;
-    }
-
-    void scrivi(std::string_view s)
-    {
-        if (scr == scrittura::sovrascrive && l.cursore() < l.lunga())
-            togli(l.cursore(), l.dopo(l.cursore()));
-        metti(s);
-    }
 
     // The case of [da, fino) as a says; the cursor after it.
     void caso(std::size_t da, std::size_t fino, azione a)
     {
-        std::string r;
-        bool primo = true;
-        for (std::size_t i = da; i < fino; i = l.dopo(i)) {
-            const utf::lettera x = l.lettera(i);
-            char32_t c = x.c;
-            const bool su = a == azione::maiuscole || (a == azione::capitale && primo);
-            if (classe_di(c) == classe::lettera)
-                primo = false;
-            if (set == insieme::utf8 ? c < 0xD800 : c < 0x80) {
-                const auto w = static_cast<std::wint_t>(c);
-                const auto u = static_cast<char32_t>(std::towupper(w));
-                if (a == azione::inverti)
-                    c = u != c ? u : static_cast<char32_t>(std::towlower(w));
-                else
-                    c = su ? u : static_cast<char32_t>(std::towlower(w));
-            }
-            if (c == x.c || (set == insieme::un_byte && c > 0xFF)) {
-                r += l.pezzo(i, i + x.lunga);
-            } else if (set == insieme::un_byte) {
-                r += static_cast<char>(c);
-            } else {
-                char q[4];
-                r.append(q, utf::metti(q, c));
-            }
-        }
+        const std::string r = in_caso(l, da, fino, a, set);
         if (r != l.pezzo(da, fino)) {
             togli(da, fino);
             metti(r);
@@ -244,91 +164,135 @@ private:
     bool una(azione a, unsigned i, unsigned quante, bool acc, mappa& m, mappa ins,
         std::string_view testo)
     {
+        if (const std::optional<bool> r = taglia(a, acc, m))
+            return *r;
+        if (const std::optional<bool> r = entra(a, quante, m, ins))
+            return *r;
+        return altra(a, i, testo);
+    }
+
+    std::size_t fin(azione a, mappa m) const
+    {
+        return movimenti(l).passo(a, l.cursore(), {}, m, azione::nessuna, false);
+    }
+
+    // A deletion: what it takes, or nothing where a is none; vi's x and X
+    // keep it too, for p.
+    std::optional<bool> taglia(azione a, bool acc, mappa m)
+    {
         using enum azione;
         const std::size_t c = l.cursore();
         const std::size_t n = l.lunga();
-        const movimenti mv(l);
-        // vi's x and X keep what they delete, for p.
         const bool vi = m == mappa::vi_comando;
+        std::size_t da = c;
+        std::size_t fino = c;
         switch (a) {
         case fine:
         case canc:
-            return c < n
-                && (vi ? uccidi_se(c, l.dopo(c), verso::avanti, acc) : togli_se(c, l.dopo(c)));
+            fino = c < n ? l.dopo(c) : linea::nulla;
+            break;
         case indietro:
-            return c > 0
-                && (vi ? uccidi_se(l.prima(c), c, verso::indietro, acc) : togli_se(l.prima(c), c));
+            da = c > 0 ? l.prima(c) : linea::nulla;
+            break;
         case parola:
-            return uccidi_se(mv.bianchi_prima(c), c, verso::indietro, acc);
         case canc_prima:
-            return uccidi_se(mv.prima_parola(c), c, verso::indietro, acc);
+            da = fin(a == parola ? parola : parola_prima, m);
+            break;
         case canc_dopo:
-            return uccidi_se(c, mv.dopo_parola(c), verso::avanti, acc);
-        case taglia_fine:
-            return uccidi_se(c, n, verso::avanti, acc);
+            fino = fin(parola_dopo, m);
+            break;
         case taglia_riga:
-            return uccidi_se(0, n, verso::avanti, acc);
+            da = 0;
+            [[fallthrough]];
+        case taglia_fine:
+            fino = n;
+            break;
         case taglia_inizio:
-            return uccidi_se(0, c, verso::indietro, acc);
-        case inserisci:
-        case cifra:
-            scrivi(testo);
-            return true;
-        case incolla:
-            if (taglio.empty())
-                return false;
-            metti(taglio);
-            return true;
-        case incolla_dopo:
-        case incolla_prima:
-            if (taglio.empty())
-                return false;
-            if (c < n && (a == incolla_dopo || i > 0))
-                l.vai(l.dopo(c));
-            metti(taglio);
-            l.vai(l.prima(l.cursore()));
-            return true;
-        case maiuscole:
-        case minuscole:
-        case capitale:
-            if (mv.dopo_parola(c) == linea::nulla)
-                return false;
-            caso(c, mv.dopo_parola(c), a);
-            return true;
-        case inverti:
-            if (c == n)
-                return false;
-            caso(c, l.dopo(c), a);
-            return true;
-        case scambia: {
-            if (c == 0 || n < 2 || (c == n && l.prima(c) == 0))
-                return false;
-            const std::size_t b = c == n ? l.prima(c) : c;
-            const std::size_t a0 = l.prima(b);
-            const std::string due = l.pezzo(b, l.dopo(b)) + l.pezzo(a0, b);
-            togli(a0, l.dopo(b));
-            metti(due);
-            return true;
+            da = 0;
+            break;
+        default:
+            return std::nullopt;
         }
-        case sovrascrivi:
-            scr = scr == scrittura::inserisce ? scrittura::sovrascrive : scrittura::inserisce;
+        if (da == linea::nulla || fino == linea::nulla)
+            return false;
+        if (vi || (a != fine && a != canc && a != indietro))
+            uccidi(da, fino, da < c ? verso::indietro : verso::avanti, acc);
+        else
+            togli(da, fino);
+        return true;
+    }
+
+    // What goes to the insert, or to vi's command mode.
+    std::optional<bool> entra(azione a, unsigned quante, mappa& m, mappa ins)
+    {
+        using enum azione;
+        const std::size_t c = l.cursore();
+        const std::size_t n = l.lunga();
+        std::size_t fino = c;
+        switch (a) {
+        case comando:
+            if (m == mappa::vi_comando)
+                return false;
+            m = mappa::vi_comando;
+            scr = scrittura::inserisce;
+            l.vai(c > 0 ? l.prima(c) : 0);
             return true;
-        case sostituisci: {
-            std::size_t fino = c;
+        case sostituisci:
             for (unsigned k = 0; k < quante && fino < n; ++k)
                 fino = l.dopo(fino);
             uccidi(c, fino, verso::avanti, false);
-            m = ins;
-            return true;
-        }
+            break;
         case cambia_fine:
         case sostituisci_riga:
             uccidi(a == cambia_fine ? c : 0, n, verso::avanti, false);
-            m = ins;
-            return true;
+            break;
         case rimpiazza_modo:
             scr = scrittura::sovrascrive;
-            m = ins;
+            break;
+        case vi_a:
+            l.vai(c < n ? l.dopo(c) : c);
+            break;
+        case vi_A:
+        case vi_I:
+            l.vai(a == vi_A ? n : fin(principio, m));
+            break;
+        case vi_i:
+            break;
+        default:
+            return std::nullopt;
+        }
+        m = ins;
+        return true;
+    }
+
+    bool altra(azione a, unsigned i, std::string_view testo)
+    {
+        using enum azione;
+        const std::size_t c = l.cursore();
+        const std::size_t n = l.lunga();
+        switch (a) {
+        case inserisci:
+        case cifra:
+            if (scr == scrittura::sovrascrive && c < n)
+                togli(c, l.dopo(c));
+            metti(testo);
+            return true;
+        case incolla:
+        case incolla_dopo:
+        case incolla_prima:
+            return incolla_(a, i);
+        case maiuscole:
+        case minuscole:
+        case capitale:
+        case inverti:
+            if (c == n)
+                return false;
+            caso(c, a == inverti ? l.dopo(c) : fin(parola_dopo, mappa::emacs), a);
+            return true;
+        case scambia:
+            return scambia_();
+        case sovrascrivi:
+            scr = scr == scrittura::inserisce ? scrittura::sovrascrive : scrittura::inserisce;
             return true;
         case annulla:
             return st.annulla(l);
@@ -337,33 +301,41 @@ private:
                 return false;
             while (st.annulla(l)) { }
             return true;
-        case comando:
-            if (m == mappa::vi_comando)
-                return false;
-            m = mappa::vi_comando;
-            scr = scrittura::inserisce;
-            if (c > 0)
-                l.vai(l.prima(c));
-            return true;
-        case vi_a:
-            if (c < n)
-                l.vai(l.dopo(c));
-            m = ins;
-            return true;
-        case vi_A:
-        case vi_I:
-            l.vai(a == vi_A ? n : mv.primo_non_bianco());
-            m = ins;
-            return true;
-        case vi_i:
-            m = ins;
-            return true;
         case copia_fine:
             taglio = l.pezzo(c, n);
             return true;
         default:
             return false;
         }
+    }
+
+    // Ctrl-Y puts the kill buffer in at the cursor; vi's p after it, P
+    // before, the cursor on its last character.
+    bool incolla_(azione a, unsigned i)
+    {
+        if (taglio.empty())
+            return false;
+        if (l.cursore() < l.lunga()
+            && (a == azione::incolla_dopo || (a == azione::incolla_prima && i > 0)))
+            l.vai(l.dopo(l.cursore()));
+        metti(taglio);
+        if (a != azione::incolla)
+            l.vai(l.prima(l.cursore()));
+        return true;
+    }
+
+    // Ctrl-T: the character before the cursor and the one under it, or the
+    // two before at the line's end.
+    bool scambia_()
+    {
+        const std::size_t c = l.cursore();
+        const std::size_t b = c == l.lunga() && c > 0 ? l.prima(c) : c;
+        if (b == 0 || b == l.lunga())
+            return false;
+        const std::string due = l.pezzo(b, l.dopo(b)) + l.pezzo(l.prima(b), b);
+        togli(l.prima(b), l.dopo(b));
+        metti(due);
+        return true;
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "linea.h"
@@ -15,144 +16,80 @@ namespace tasto {
 
 // A word's letters: ASCII's letters, digits and `_`, and every character
 // past ASCII that the set reads (its letters, as far as the editor can tell
-// without the locale); blanks are a space and a tab.
+// without the locale); blanks are a space and a tab. vi's big words are
+// what blanks part.
 enum class classe : std::uint8_t { bianco, lettera, segno };
-
-inline classe classe_di(char32_t c)
-{
-    if (c == ' ' || c == '\t')
-        return classe::bianco;
-    if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'
-        || (c >= 0xA0 && (c < fuga || c > fuga + 0xFF)))
-        return classe::lettera;
-    return classe::segno;
-}
-
-// vi's big words: what blanks part.
 enum class parole : std::uint8_t { piccole, grandi };
 
 class movimenti {
 public:
+    struct meta {
+        std::size_t pos;
+        genere g;
+    };
+    struct ricerca {
+        azione a = azione::nessuna; // the last of f, F, t and T
+        std::string c;
+    };
+
     explicit movimenti(const linea& riga)
         : l(riga)
     {
     }
 
-    classe di(std::size_t i, parole p) const
+    classe di(std::size_t i, parole p = parole::piccole) const
     {
-        const classe c = classe_di(l.carattere(i));
-        return p == parole::grandi && c == classe::segno ? classe::lettera : c;
+        const char32_t c = l.carattere(i);
+        if (c == ' ' || c == '\t')
+            return classe::bianco;
+        const bool lettera = (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')
+            || c == '_' || (c >= 0xA0 && (c < fuga || c > fuga + 0xFF));
+        return lettera || p == parole::grandi ? classe::lettera : classe::segno;
     }
 
-    // emacs: past the end of the next word, or back to the start of this one.
-    std::size_t dopo_parola(std::size_t i) const
+    // Where a, done volte times, goes (nulla where it cannot), and whether
+    // the range of an operator takes the character it stops on; ; and ,
+    // seek cercato again.
+    meta dove(azione a, std::string_view s, unsigned volte, mappa m, azione op,
+        const ricerca& cercato) const
     {
-        if (i == l.lunga())
-            return linea::nulla;
-        while (i < l.lunga() && di(i, parole::piccole) != classe::lettera)
-            i = l.dopo(i);
-        while (i < l.lunga() && di(i, parole::piccole) == classe::lettera)
-            i = l.dopo(i);
-        return i;
-    }
-    std::size_t prima_parola(std::size_t i) const
-    {
-        if (i == 0)
-            return linea::nulla;
-        while (i > 0 && di(l.prima(i), parole::piccole) != classe::lettera)
-            i = l.prima(i);
-        while (i > 0 && di(l.prima(i), parole::piccole) == classe::lettera)
-            i = l.prima(i);
-        return i;
-    }
-
-    // Ctrl-W: back over blanks, then over what is not.
-    std::size_t bianchi_prima(std::size_t i) const
-    {
-        if (i == 0)
-            return linea::nulla;
-        while (i > 0 && di(l.prima(i), parole::grandi) == classe::bianco)
-            i = l.prima(i);
-        while (i > 0 && di(l.prima(i), parole::grandi) != classe::bianco)
-            i = l.prima(i);
-        return i;
-    }
-
-    // vi's w and W: past this word and the blanks after it.
-    std::size_t w(std::size_t i, parole p) const
-    {
-        if (i == l.lunga())
-            return linea::nulla;
-        const classe c = di(i, p);
-        while (c != classe::bianco && i < l.lunga() && di(i, p) == c)
-            i = l.dopo(i);
-        while (i < l.lunga() && di(i, p) == classe::bianco)
-            i = l.dopo(i);
-        return i;
-    }
-
-    // vi's b and B: to the start of this word, or of the one before.
-    std::size_t b(std::size_t i, parole p) const
-    {
-        if (i == 0)
-            return linea::nulla;
-        i = l.prima(i);
-        while (i > 0 && di(i, p) == classe::bianco)
-            i = l.prima(i);
-        while (i > 0 && di(l.prima(i), p) == di(i, p))
-            i = l.prima(i);
-        return i;
-    }
-
-    // vi's e and E: to the last character of this word, or of the next.
-    std::size_t e(std::size_t i, parole p) const
-    {
-        if (i == l.lunga() || l.dopo(i) == l.lunga())
-            return linea::nulla;
-        i = l.dopo(i);
-        while (l.dopo(i) < l.lunga() && di(i, p) == classe::bianco)
-            i = l.dopo(i);
-        while (l.dopo(i) < l.lunga() && di(l.dopo(i), p) == di(i, p))
-            i = l.dopo(i);
-        return i;
-    }
-
-    // The last character of the word that i is in.
-    std::size_t ultima(std::size_t i, parole p) const
-    {
-        while (l.dopo(i) < l.lunga() && di(l.dopo(i), p) == di(i, p))
-            i = l.dopo(i);
-        return i;
-    }
-
-    std::size_t primo_non_bianco() const
-    {
-        std::size_t i = 0;
-        while (i < l.lunga() && di(i, parole::grandi) == classe::bianco)
-            i = l.dopo(i);
-        return i;
-    }
-
-    // The next character after i that is s, or the last before it.
-    std::size_t trova(std::size_t i, std::string_view s) const
-    {
-        for (i = i < l.lunga() ? l.dopo(i) : i; i < l.lunga(); i = l.dopo(i))
-            if (uguale(i, s))
-                return i;
-        return linea::nulla;
-    }
-    std::size_t trova_prima(std::size_t i, std::string_view s) const
-    {
-        while (i > 0) {
-            i = l.prima(i);
-            if (uguale(i, s))
-                return i;
+        using enum azione;
+        const bool ancora = a == vi_ripeti || a == vi_rovescia;
+        if (ancora) {
+            s = cercato.c;
+            a = a == vi_ripeti ? cercato.a : opposta(cercato.a);
         }
-        return linea::nulla;
+        std::size_t p = l.cursore();
+        if (a == colonna)
+            return {colonna_(volte), genere::moto};
+        // cw on a word changes to its end, as ce, and not the blanks after.
+        if (op == cambia && (a == vi_w || a == vi_W) && p < l.lunga() && di(p) != classe::bianco) {
+            p = passo(cambia, p, s, m, op, false);
+            a = a == vi_w ? vi_e : vi_E;
+            --volte;
+        }
+        const bool cerca = a == vi_f || a == vi_F || a == vi_t || a == vi_T;
+        for (unsigned k = 0; k < (tasto::di(a).n == conta::ripete ? volte : 1); ++k) {
+            const std::size_t q = passo(a, p, s, m, op, ancora || k > 0);
+            if (q == linea::nulla)
+                return {k == 0 || cerca ? q : p, tasto::di(a).g};
+            p = q;
+        }
+        return {p, tasto::di(a).g};
     }
 
-    // A move's step from p; s the character that f, F, t and T seek; ancora
-    // where t and T go on from a character sought before.
+    // Whether the character at i is of class c, or is not.
+    auto e(classe c, parole g) const
+    {
+        return [this, c, g](std::size_t i) { return di(i, g) == c; };
+    }
+    auto non(classe c) const
+    {
+        return [this, c](std::size_t i) { return di(i) != c; };
+    }
+
+    // A move's step from p: s is the character that f, F, t and T seek;
+    // ancora, where t and T go on from one sought before.
     std::size_t passo(
         azione a, std::size_t p, std::string_view s, mappa m, azione op, bool ancora) const
     {
@@ -166,44 +103,110 @@ public:
             return l.dopo(p);
         case sinistra:
             return p == 0 ? linea::nulla : l.prima(p);
+        case principio:
+            return m == mappa::vi_comando ? avanza(0, e(classe::bianco, parole::grandi)) : 0;
+        case termine:
+            return n;
+        case vi_f:
+        case vi_t:
+            return p == n ? linea::nulla : avanti(a == vi_t, p, s, ancora);
+        case vi_F:
+        case vi_T:
+            return p == 0 ? linea::nulla : dietro(a == vi_T, p, s, ancora);
         case inizio:
         case zero:
             return 0;
-        case principio:
-            return m == mappa::vi_comando ? primo_non_bianco() : 0;
-        case termine:
-            return n;
-        case parola_prima:
-            return prima_parola(p);
+        default:
+            return parola_(a, p, op);
+        }
+    }
+
+private:
+    static azione opposta(azione x)
+    {
+        using enum azione;
+        return x == vi_f ? vi_F : x == vi_F ? vi_f : x == vi_t ? vi_T : x == vi_T ? vi_t : nessuna;
+    }
+
+    // |: the character of the count, or the last.
+    std::size_t colonna_(unsigned volte) const
+    {
+        std::size_t p = 0;
+        while (--volte > 0 && p < l.lunga() && l.dopo(p) < l.lunga())
+            p = l.dopo(p);
+        return p;
+    }
+
+    std::size_t parola_(azione a, std::size_t p, azione op) const
+    {
+        using enum azione;
+        const std::size_t n = l.lunga();
+        const parole g = a == vi_W || a == vi_B || a == vi_E ? parole::grandi : parole::piccole;
+        const bool prima = a == parola_prima || a == parola || a == vi_b || a == vi_B;
+        if (prima ? p == 0 : p == n)
+            return linea::nulla;
+        const auto bianco = e(classe::bianco, g);
+        switch (a) {
         case parola_dopo:
-            return dopo_parola(p);
+            return avanza(avanza(p, non(classe::lettera)), e(classe::lettera, g));
+        case parola_prima:
+            return arretra(arretra(p, non(classe::lettera)), e(classe::lettera, g));
+        case parola:
+            return arretra(arretra(p, bianco), non(classe::bianco));
         case vi_w:
         case vi_W:
-            return w(p, a == vi_W ? parole::grandi : parole::piccole);
+            return avanza(di(p, g) == classe::bianco ? p : avanza(p, e(di(p, g), g)), bianco);
         case vi_b:
         case vi_B:
-            return b(p, a == vi_B ? parole::grandi : parole::piccole);
+            p = arretra(p, bianco);
+            return p == 0 ? 0 : arretra(p, e(di(l.prima(p), g), g));
         case vi_e:
         case vi_E:
-            return e(p, a == vi_E ? parole::grandi : parole::piccole);
-        case vi_f:
-            return trova(p, s);
-        case vi_F:
-            return trova_prima(p, s);
-        case vi_t: {
-            const std::size_t q = trova(ancora && p < n ? l.dopo(p) : p, s);
-            return q == linea::nulla ? q : l.prima(q);
-        }
-        case vi_T: {
-            const std::size_t q = trova_prima(ancora && p > 0 ? l.prima(p) : p, s);
-            return q == linea::nulla ? q : l.dopo(q);
-        }
+            // de takes the line's last character.
+            if (l.dopo(p) == n)
+                return op == nessuna ? linea::nulla : p;
+            p = avanza(l.dopo(p), bianco);
+            return l.prima(p == n ? n : avanza(p, e(di(p, g), g)));
+        case cambia: // cw on a word: to its end, as ce
+            return l.prima(avanza(p, e(di(p, g), g)));
         default:
             return linea::nulla;
         }
     }
 
-private:
+    // f and t; F and T.
+    std::size_t avanti(bool prima_di, std::size_t p, std::string_view s, bool ancora) const
+    {
+        const std::size_t n = l.lunga();
+        for (std::size_t i = l.dopo(prima_di && ancora && l.dopo(p) < n ? l.dopo(p) : p); i < n;
+             i = l.dopo(i))
+            if (uguale(i, s))
+                return prima_di ? l.prima(i) : i;
+        return linea::nulla;
+    }
+    std::size_t dietro(bool dopo_di, std::size_t p, std::string_view s, bool ancora) const
+    {
+        for (std::size_t i = dopo_di && ancora ? l.prima(p) : p; i > 0;) {
+            i = l.prima(i);
+            if (uguale(i, s))
+                return dopo_di ? l.dopo(i) : i;
+        }
+        return linea::nulla;
+    }
+
+    template <class F> std::size_t avanza(std::size_t i, F f) const
+    {
+        while (i < l.lunga() && f(i))
+            i = l.dopo(i);
+        return i;
+    }
+    template <class F> std::size_t arretra(std::size_t i, F f) const
+    {
+        while (i > 0 && f(l.prima(i)))
+            i = l.prima(i);
+        return i;
+    }
+
     bool uguale(std::size_t i, std::string_view s) const
     {
         if (l.dopo(i) - i != s.size())

@@ -38,7 +38,7 @@ battuta segno(nome n, std::string byte, std::uint8_t mod = 0, std::uint8_t numer
 // A key by its name in a row: Esc, Enter, LF, BS, Tab, Del, Ins, Home,
 // End, Left, Right, Up, Down, PgUp, F5; C-x a control, C-Left Ctrl with a
 // key; M-x Alt, as ESC before it; lt the '<'.
-battuta chiamato(std::string_view s)
+battuta chiamato_senza_alt(std::string_view s)
 {
     struct nominato {
         std::string_view chi;
@@ -51,12 +51,6 @@ battuta chiamato(std::string_view s)
         {"Home", nome::inizio, 'H', ""}, {"End", nome::fine, 'F', ""},
         {"Del", nome::canc, '~', "3"}, {"Ins", nome::inserisci, '~', "2"},
         {"PgUp", nome::pagina_su, '~', "5"}, {"F5", nome::funzione, '~', "15"}};
-    if (s.starts_with("M-")) {
-        battuta b = chiamato(s.substr(2));
-        b.mod |= modificatore::alt;
-        b.byte.insert(0, "\x1b");
-        return b;
-    }
     std::uint8_t mod = 0;
     if (s.starts_with("C-") && s.size() > 3) {
         mod = modificatore::ctrl;
@@ -87,6 +81,17 @@ battuta chiamato(std::string_view s)
         return car(static_cast<unsigned char>(s[0]));
     sbaglia(std::string(s), "no such key in the tests' notation");
     return car('?');
+}
+
+battuta chiamato(std::string_view s)
+{
+    const bool con_alt = s.starts_with("M-");
+    battuta b = chiamato_senza_alt(con_alt ? s.substr(2) : s);
+    if (con_alt) {
+        b.mod |= modificatore::alt;
+        b.byte.insert(0, "\x1b");
+    }
+    return b;
 }
 
 std::vector<battuta> battute(std::string_view s)
@@ -391,6 +396,11 @@ void file_utente()
             "abc<Left><C-x>z<Enter>", "ab|z", "i"},
         {"vi-replace-char then enter", "bind ^X vi-replace-char", "abc<C-x><Enter>", "abc|", "i"},
         {"too many words", "bind ^G ed-move-to-beg extra", "ab<C-g>", "ab|", "c"},
+        {"a key's sequence", "bind \"\\e[5~\" ed-move-to-beg", "ab<PgUp>X", "X|ab", ""},
+        {"a key's sequence as ^[", "bind ^[[2~ ed-move-to-beg", "ab<Ins>X", "X|ab", ""},
+        {"two keys, silently", "bind ^X^U vi-undo", "ab<C-x>", "ab|", "c"},
+        {"an octal key", "bind \\007 ed-move-to-beg", "ab<C-g>X", "X|ab", ""},
+        {"^? is backspace", "bind -v\nbind -a ^? vi-zero", "ab<Esc><BS>x", "|b", ""},
     });
 }
 
@@ -398,10 +408,10 @@ void file_utente()
 // every kind, and the gap that moves.
 void linee()
 {
-    std::mt19937 g(7);
     const std::string pezzi[] = {"a", "\xc3\xa8", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "\xff",
         "\xc3", "\x80", "\xe2\x82", "\xf0\x9f", "\xed\xa0\x80", "\xf4\x90\x80\x80"};
-    for (int giro = 0; giro < 2000; ++giro) {
+    for (unsigned giro = 1; giro <= 2000; ++giro) {
+        std::mt19937 g(giro);
         linea l(insieme::utf8);
         std::string atteso;
         for (int k = 0; k < 12; ++k) {
@@ -428,41 +438,40 @@ void linee()
 // on a character's start, no byte before the first changed one changed,
 // and undo walks back through lines seen before, in order, to the empty
 // one.
-std::string prova(const legami& t, const std::vector<battuta>& tasti)
+std::string dopo_un_tasto(editore& e, const battuta& b, std::string& disegnata, bool disegna)
 {
-    editore e(t, insieme::utf8);
-    std::vector<std::string> righe {""};
-    std::string disegnata;
     const battuta invio {nome::carattere, 0, 0, '\r', "\r"};
-    for (std::size_t k = 0; k < tasti.size(); ++k) {
-        editore prova = e;
-        const esito x = prova.premi(invio);
-        if (e.letterale() ? x == esito::invio : x != esito::invio)
-            return e.letterale() ? "enter after ctrl-v submitted" : "enter did not submit";
-        if (e.premi(tasti[k]) == esito::fine)
-            continue;
-        const std::string ora = std::string(e.davanti()) + std::string(e.dietro());
-        const std::size_t c = e.cambiato();
-        if (c == linea::nulla ? ora != disegnata : ora.compare(0, c, disegnata, 0, c) != 0)
-            return "a byte before the first changed one changed";
-        if (k % 3 == 0) {
-            e.disegnato();
-            disegnata = ora;
-        }
-        if (ora != righe.back())
-            righe.push_back(ora);
-        linea l(insieme::utf8);
-        l.metti(ora);
-        std::size_t i = 0;
-        while (i < e.davanti().size())
-            i = l.dopo(i);
-        if (i != e.davanti().size())
-            return "the cursor inside a character";
+    editore copia = e;
+    const esito x = copia.premi(invio);
+    if (e.letterale() ? x == esito::invio : x != esito::invio)
+        return e.letterale() ? "enter after ctrl-v submitted" : "enter did not submit";
+    editore altra = e;
+    if (!e.letterale() && altra.premi(battute("<C-c>")[0]) != esito::interrompi)
+        return "ctrl-c did not interrupt";
+    if (e.premi(b) == esito::fine)
+        return "";
+    const std::string ora = std::string(e.davanti()) + std::string(e.dietro());
+    const std::size_t c = e.cambiato();
+    if (c == linea::nulla ? ora != disegnata : ora.compare(0, c, disegnata, 0, c) != 0)
+        return "a byte before the first changed one changed";
+    if (disegna) {
+        e.disegnato();
+        disegnata = ora;
     }
-    const bool vi = t.inizio() != mappa::emacs;
+    linea l(insieme::utf8);
+    l.metti(ora);
+    std::size_t i = 0;
+    while (i < e.davanti().size())
+        i = l.dopo(i);
+    return i == e.davanti().size() ? "" : "the cursor inside a character";
+}
+
+// Undo, to the empty line through the lines seen before, in order; a change
+// may have left the line as it was, so the same line again is no step back.
+std::string indietro(editore& e, const std::vector<std::string>& righe, bool in_vi)
+{
     batti(e, e.letterale() ? "<LF>" : "");
-    batti(e, vi ? "<Esc>" : "");
-    // A change may leave the line as it was: the same line again is no step back.
+    batti(e, in_vi ? "<Esc>" : "");
     std::size_t dove = righe.size() - 1;
     for (;;) {
         const std::string ora = std::string(e.davanti()) + std::string(e.dietro());
@@ -471,12 +480,30 @@ std::string prova(const legami& t, const std::vector<battuta>& tasti)
                 return "undo made a line never seen: " + mostra(ora);
             --dove;
         }
-        if (batti(e, vi ? "u" : "<C-_>") == "c")
+        if (batti(e, in_vi ? "u" : "<C-_>") == "c")
             break;
     }
     if (!e.davanti().empty() || !e.dietro().empty())
         return "undo did not come back to the empty line";
     return "";
+}
+
+// A user's bindings may move undo's keys: then it goes unchecked.
+enum class annullo : std::uint8_t { provato, no };
+
+std::string prova(const legami& t, const std::vector<battuta>& tasti, annullo u = annullo::provato)
+{
+    editore e(t, insieme::utf8);
+    std::vector<std::string> righe {""};
+    std::string disegnata;
+    for (std::size_t k = 0; k < tasti.size(); ++k) {
+        if (std::string male = dopo_un_tasto(e, tasti[k], disegnata, k % 3 == 0); !male.empty())
+            return male;
+        if (std::string ora = std::string(e.davanti()) + std::string(e.dietro());
+            ora != righe.back())
+            righe.push_back(std::move(ora));
+    }
+    return u == annullo::no ? "" : indietro(e, righe, t.inizio() != mappa::emacs);
 }
 
 std::string mostra_tasti(const std::vector<battuta>& tasti)
@@ -485,6 +512,46 @@ std::string mostra_tasti(const std::vector<battuta>& tasti)
     for (const battuta& b : tasti)
         r += mostra(b.byte) + " ";
     return r;
+}
+
+// The fewest of the keys that still fail, and how.
+std::string riduci(const legami& t, std::vector<battuta>& caso, annullo a, std::string male)
+{
+    for (std::size_t i = caso.size(); i-- > 0;) {
+        std::vector<battuta> meno = caso;
+        meno.erase(meno.begin() + static_cast<std::ptrdiff_t>(i));
+        if (std::string m2 = prova(t, meno, a); !m2.empty()) {
+            caso = std::move(meno);
+            male = std::move(m2);
+        }
+    }
+    return male;
+}
+
+// 300 keys from tasti, and for an even seed a user's editrc of random words,
+// bindings of Enter and of vi's modes among them.
+void con_seme(const legami& t, unsigned seme, const std::vector<battuta>& tasti)
+{
+    static constexpr const char* parole[] = {"bind", "bind", "-a", "-v", "-e", "^M", "^J", "^C",
+        "^X", "^[", "\\e[A", "x", "a", "ed-newline", "vi-command-mode", "vi-replace-char",
+        "vi-insert", "vi-redo", "ed-quoted-insert", "em-delete-or-list", "contiene:", "\n", "\n"};
+    std::mt19937 g(seme);
+    std::vector<battuta> caso;
+    caso.reserve(300);
+    for (int k = 0; k < 300; ++k)
+        caso.push_back(tasti[g() % tasti.size()]);
+    legami u = t;
+    std::string editrc;
+    for (int k = 0; seme % 2 == 0 && k < 40; ++k)
+        editrc += std::string(parole[g() % std::size(parole)]) + " ";
+    leggi_editrc(editrc, u, insieme::utf8);
+    const annullo a = editrc.empty() ? annullo::provato : annullo::no;
+    if (std::string male = prova(u, caso, a); !male.empty()) {
+        male = riduci(u, caso, a, std::move(male));
+        sbaglia(std::string(t.inizio() == mappa::emacs ? "emacs" : "vi") + " seed "
+                + std::to_string(seme),
+            male + " after " + mostra_tasti(caso) + " with " + mostra(editrc));
+    }
 }
 
 // Random keys in every keymap, seeded; a failure is shown as the fewest
@@ -502,26 +569,8 @@ void a_caso()
     for (const mappa m : {mappa::emacs, mappa::vi_inserisci}) {
         legami t;
         t.scegli(m);
-        for (unsigned seme = 1; seme <= 300; ++seme) {
-            std::mt19937 g(seme);
-            std::vector<battuta> caso;
-            for (int k = 0; k < 300; ++k)
-                caso.push_back(tasti[g() % tasti.size()]);
-            std::string male = prova(t, caso);
-            if (male.empty())
-                continue;
-            for (std::size_t i = caso.size(); i-- > 0;) {
-                std::vector<battuta> meno = caso;
-                meno.erase(meno.begin() + static_cast<std::ptrdiff_t>(i));
-                if (const std::string m2 = prova(t, meno); !m2.empty()) {
-                    caso = std::move(meno);
-                    male = m2;
-                }
-            }
-            sbaglia(
-                std::string(m == mappa::emacs ? "emacs" : "vi") + " seed " + std::to_string(seme),
-                male + " after " + mostra_tasti(caso));
-        }
+        for (unsigned seme = 1; seme <= 300; ++seme)
+            con_seme(t, seme, tasti);
     }
 }
 

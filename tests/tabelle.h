@@ -12,10 +12,24 @@ namespace tabelle {
 
 using namespace tasto;
 
+inline std::string nome_carattere(char32_t c, bool alt)
+{
+    if (c == ogni)
+        return "any other character";
+    constexpr std::string_view nomi[]
+        = {"Tab", "Enter", "Ctrl-J", "Space", "Esc", "Backspace", "Backspace"};
+    constexpr std::u32string_view loro = U"\t\r\n \x1b\x7f\b";
+    if (const std::size_t i = loro.find(c); i != std::u32string_view::npos)
+        return std::string(nomi[i]);
+    if (c < 0x20)
+        return std::string("Ctrl-") + static_cast<char>(c + 0x40);
+    if (alt)
+        return std::string(1, static_cast<char>(c));
+    return c == '|' ? "`\\|`" : std::string("`") + static_cast<char>(c) + "`";
+}
+
 inline std::string nome_di(const chiave& k)
 {
-    static constexpr const char* nomi[] = {"", "Up", "Down", "Right", "Left", "Home", "End",
-        "Insert", "Delete", "PageUp", "PageDown", "F", "?"};
     std::string r;
     if ((k.mod & modificatore::ctrl) != 0)
         r += "Ctrl-";
@@ -23,26 +37,12 @@ inline std::string nome_di(const chiave& k)
         r += "Alt-";
     if ((k.mod & modificatore::maiuscolo) != 0)
         r += "Shift-";
-    if (k.n != nome::carattere)
-        return r + nomi[static_cast<unsigned>(k.n)]
-            + (k.n == nome::funzione ? std::to_string(k.c) : "");
-    const char32_t c = k.c;
-    if (c == ogni)
-        return "any other character";
-    if (c == 0x7F || c == 0x08)
-        return r + "Backspace";
-    if (c == '\t' || c == '\r' || c == '\n' || c == 0x1B || c == ' ')
-        return r
-            + (c == '\t'        ? "Tab"
-                    : c == '\r' ? "Enter"
-                    : c == '\n' ? "Ctrl-J"
-                    : c == ' '  ? "Space"
-                                : "Esc");
-    if (c < 0x20)
-        return r + "Ctrl-" + static_cast<char>(c + 0x40);
-    if (!r.empty())
-        return r + static_cast<char>(c);
-    return c == '|' ? "`\\|`" : std::string("`") + static_cast<char>(c) + "`";
+    if (k.n == nome::carattere)
+        return r + nome_carattere(k.c, k.mod != 0);
+    static constexpr const char* nomi[] = {"", "Up", "Down", "Right", "Left", "Home", "End",
+        "Insert", "Delete", "PageUp", "PageDown", "F", "?"};
+    return r + nomi[static_cast<unsigned>(k.n)]
+        + (k.n == nome::funzione ? std::to_string(k.c) : "");
 }
 
 // Keys that differ only by a digit in a row, three or more, as a range.
@@ -77,9 +77,9 @@ inline std::string tasti(mappa m)
     std::string r = "| key | does |\n|-----|------|\n";
     for (const voce& v : voci) {
         std::vector<chiave> ks;
-        for (const legame& x : t.tutti())
-            if (x.m == m && x.a == v.a)
-                ks.push_back(x.k);
+        for (const auto& [k, a] : t.tutti())
+            if (k.first == m && a == v.a)
+                ks.push_back(k.second);
         if (!ks.empty())
             r += "| " + elenco(ks) + " | " + v.fa + " |\n";
     }
