@@ -1,53 +1,78 @@
-// The terminal's mode while the editor holds it, and the signals that
-// would leave it so: Linux with glibc, where the line editor is built.
+// The terminal's mode while the line editor holds it, and the signals that
+// would leave it so.
 //
 // Every way out passes through rimetti(), the one place that puts the
 // terminal back as the program found it: the end of a run, a signal whose
-// own action ends the process, and Ctrl-Z, which stops it.
+// own action ends the process, and Ctrl-Z, which stops it. A process in the
+// background that changes the terminal's settings is sent SIGTTOU, which
+// would stop it again; a job stopped and then sent SIGTERM and SIGCONT
+// (bash's kill %1) must end, as cat does. So SIGTTOU is held back around
+// every change, and the editor's mode is only set in the foreground.
 #ifndef CONTIENE_SEGNALI_H
 #define CONTIENE_SEGNALI_H
 
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <iterator>
 #include <termios.h>
+#include <unistd.h>
 
 namespace tasto {
 
-// What the handlers share with the editor. preso is set while the terminal
-// is in the editor's mode, so that a signal before or after leaves the
-// terminal alone.
+// What the handlers share with the editor. voluto: the editor holds the
+// terminal, from before the first prompt to the end; messo: the editor's
+// mode is set now, which it is not while the job is stopped.
 struct stato_segnali {
     termios prima {};
-    volatile std::sig_atomic_t preso = 0;
+    termios crudo {};
+    volatile std::sig_atomic_t voluto = 0;
+    volatile std::sig_atomic_t messo = 0;
     volatile std::sig_atomic_t ridisegna = 0;
     volatile std::sig_atomic_t misura = 0;
 };
 
 inline stato_segnali segnali;
 
-// The terminal as it was; safe in a signal handler (tcsetattr is
-// async-signal-safe).
+// t set on the terminal, SIGTTOU held back meanwhile; safe in a handler.
+inline bool imposta(const termios& t)
+{
+    sigset_t s;
+    sigset_t prima;
+    sigemptyset(&s);
+    sigaddset(&s, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &s, &prima);
+    const bool fatto = tcsetattr(0, TCSANOW, &t) == 0;
+    sigprocmask(SIG_SETMASK, &prima, nullptr);
+    return fatto;
+}
+
+// The terminal as it was.
 inline void rimetti()
 {
-    if (segnali.preso != 0)
-        tcsetattr(0, TCSANOW, &segnali.prima);
+    const int e = errno;
+    if (segnali.messo != 0) {
+        segnali.messo = 0;
+        (void)imposta(segnali.prima);
+    }
+    errno = e;
 }
 
-// From now on the terminal is the editor's, until rimetti.
-inline void prendi_terminale()
+// The editor's mode, but in the background of the terminal: there it would
+// be the shell's terminal that the editor set.
+inline void prendi()
 {
-    segnali.preso = 1;
-}
-
-inline void lascia_terminale()
-{
-    rimetti();
-    segnali.preso = 0;
+    const int e = errno;
+    const pid_t g = tcgetpgrp(0);
+    if (segnali.voluto != 0 && segnali.messo == 0 && (g == -1 || g == getpgrp())) {
+        segnali.messo = 1;
+        (void)imposta(segnali.crudo);
+    }
+    errno = e;
 }
 
 // The signal's own action, taken at once.
-inline void predefinito(int s)
+inline void propria(int s)
 {
     struct sigaction a { };
     a.sa_handler = SIG_DFL;
@@ -65,25 +90,28 @@ inline void predefinito(int s)
 inline void termina(int s)
 {
     rimetti();
-    predefinito(s);
+    propria(s);
 }
 
-// Ctrl-Z: the terminal as it was while stopped, the editor's mode again
-// after, and the line drawn anew.
-inline void sospendi(int s)
+// Ctrl-Z: the terminal as it was while stopped; the continuation takes it
+// again (riprendi).
+inline void ferma(int s)
 {
     const int e = errno;
-    termios ora {};
-    const bool letta = tcgetattr(0, &ora) == 0;
     rimetti();
     struct sigaction a { };
     sigaction(s, nullptr, &a);
-    predefinito(s);
+    propria(s);
     sigaction(s, &a, nullptr);
-    if (letta && segnali.preso != 0)
-        tcsetattr(0, TCSANOW, &ora);
-    segnali.ridisegna = 1;
     errno = e;
+}
+
+// Continued, by fg or by a shell's kill: in the foreground the editor's
+// mode again, and the question and the line drawn anew.
+inline void riprendi(int /*s*/)
+{
+    prendi();
+    segnali.ridisegna = 1;
 }
 
 inline void ridimensiona(int /*s*/)
@@ -97,10 +125,8 @@ inline constexpr int mortali[] = {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGA
     SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM,
     SIGPROF, SIGPOLL, SIGPWR, SIGSYS};
 
-// The handlers, set for as long as the terminal is in the editor's mode,
-// and the old ones put back after; a signal that was ignored stays so. The
-// program's reads and writes go on after one; the wait for a key is
-// another matter (trattenuti).
+// The handlers, set for as long as the editor holds the terminal, and the
+// old ones put back after; a signal that was ignored stays so.
 class gestori {
 public:
     gestori()
@@ -109,7 +135,8 @@ public:
             metti(s, termina);
         for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
             metti(s, termina);
-        metti(SIGTSTP, sospendi);
+        metti(SIGTSTP, ferma);
+        metti(SIGCONT, riprendi);
         metti(SIGWINCH, ridimensiona);
     }
     gestori(const gestori&) = delete;
@@ -125,7 +152,7 @@ public:
 private:
     void metti(int s, void (*h)(int))
     {
-        if (n == massimo)
+        if (n == std::size(vecchi))
             return;
         vecchi[n].s = s;
         if (sigaction(s, nullptr, &vecchi[n].a) != 0 || vecchi[n].a.sa_handler == SIG_IGN)
@@ -142,17 +169,16 @@ private:
         int s = 0;
         struct sigaction a { };
     };
-    // The fixed ones, Ctrl-Z and a resize among them, and Linux's 33
+    // The fixed ones, Ctrl-Z, fg and a resize among them, and Linux's 33
     // real-time signals at most.
-    static constexpr std::size_t massimo = std::size(mortali) + 2 + 33;
-    vecchio vecchi[massimo] {};
+    vecchio vecchi[std::size(mortali) + 3 + 33] {};
     std::size_t n = 0;
 };
 
-// While a line is edited, the signals whose handlers ask for a redraw are
-// held back, and let through only while the editor waits for a key: one
+// While a line is edited, the signals whose handlers draw again are held
+// back, and let through only while the editor waits for a key (aperto): one
 // that came while keys were handled is then seen before the wait, and one
-// that comes during it ends the wait.
+// that comes during it ends the wait; none comes in the middle of a redraw.
 class trattenuti {
 public:
     trattenuti()
@@ -161,6 +187,7 @@ public:
         sigemptyset(&s);
         sigaddset(&s, SIGWINCH);
         sigaddset(&s, SIGTSTP);
+        sigaddset(&s, SIGCONT);
         sigprocmask(SIG_BLOCK, &s, &prima);
     }
     trattenuti(const trattenuti&) = delete;
@@ -169,6 +196,9 @@ public:
     trattenuti& operator=(trattenuti&&) = delete;
     ~trattenuti() { sigprocmask(SIG_SETMASK, &prima, nullptr); }
 
+    const sigset_t* aperto() const { return &prima; }
+
+private:
     sigset_t prima {};
 };
 

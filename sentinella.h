@@ -1,8 +1,6 @@
 // The sentinel between cout and its buffer: keeps the errno of the first
-// failed write that sets one, and tells what goes through to a listener, a
-// function and its context, so that it needs no header of the host that
-// listens; and the guard that posts it over cout for as long as the guard
-// lives.
+// failed write that sets one; and the guard that posts it over cout for as
+// long as the guard lives.
 #ifndef CONTIENE_SENTINELLA_H
 #define CONTIENE_SENTINELLA_H
 
@@ -21,14 +19,6 @@ public:
     // blurs some; none where it does not.
     using interprete = int (*)(int);
     void interpreta(interprete i) { precisa = i; }
-    // Where what goes through is also told, when somewhere: a function, and
-    // the context that it is called with.
-    using ascolto = void (*)(void*, const char*, std::size_t);
-    void ricorda(ascolto a, void* c)
-    {
-        orecchio = a;
-        contesto = c;
-    }
     // 0 while every write has gone through, or when the failure set none.
     int causa() const { return errore; }
 
@@ -39,11 +29,8 @@ protected:
             return sync() == 0 ? traits_type::not_eof(c) : traits_type::eof();
         errno = 0;
         const char b = traits_type::to_char_type(c);
-        if (!traits_type::eq_int_type(dentro->sputc(b), traits_type::eof())) {
-            if (orecchio != nullptr)
-                orecchio(contesto, &b, 1);
+        if (!traits_type::eq_int_type(dentro->sputc(b), traits_type::eof()))
             return c;
-        }
         fallita();
         return traits_type::eof();
     }
@@ -52,8 +39,6 @@ protected:
     {
         errno = 0;
         const std::streamsize k = dentro->sputn(da, quanti);
-        if (orecchio != nullptr && k > 0)
-            orecchio(contesto, da, static_cast<std::size_t>(k));
         if (k < quanti)
             fallita();
         return k;
@@ -77,8 +62,6 @@ private:
     }
 
     std::streambuf* dentro = nullptr;
-    ascolto orecchio = nullptr;
-    void* contesto = nullptr;
     interprete precisa = nullptr;
     int errore = 0;
 };
@@ -104,7 +87,6 @@ public:
         std::cout.rdbuf(prima);
     }
 
-    void ricorda(sentinella::ascolto a, void* c) { s.ricorda(a, c); }
     int causa() const { return s.causa(); }
 
 private:

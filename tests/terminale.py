@@ -314,6 +314,42 @@ def suspended(cmd, case):
         fail(f"no result line for ciao mondo: {show(bytes(t.shown))}")
 
 
+def stopped_then_killed(cmd, case):
+    """Ctrl-Z, then bash's kill %1, which sends SIGTERM and SIGCONT to the
+    stopped job: it ends by SIGTERM, as cat does, rather than stop again
+    on putting the terminal back from the background."""
+    # bash notices the job's end only after a moment: wait would return at
+    # once, for a job that it still takes for stopped.
+    script = '"$@"; echo "fermato $?"; kill %1; sleep 1; jobs; echo "lavori finiti"'
+    t = Terminal(["bash", "--norc", "--noprofile", "-i", "-c", script, "sh"] + cmd,
+                 environment(case))
+    at = t.wait(P1)
+    t.editing()
+    t.type([b"ciao", CTRL_Z])
+    at = t.wait(b"fermato 148", at)
+    end = t.wait(b"lavori finiti", at)
+    t.end()
+    if b"Terminated" not in t.shown[at:end] or b"Stopped" in t.shown[at:end]:
+        fail(f"the job did not end by SIGTERM: {show(bytes(t.shown[at:]))}")
+
+
+def ignored_signal(cmd, case):
+    """A signal ignored when the program starts stays ignored: SIGTERM and
+    SIGINT (Ctrl-C) change nothing, and the dialogue goes on."""
+    env = environment(case)
+    t = Terminal([sys.executable, "-c", "import os, signal, sys; "
+                  "signal.signal(signal.SIGTERM, signal.SIG_IGN); "
+                  "signal.signal(signal.SIGINT, signal.SIG_IGN); "
+                  "os.execvp(sys.argv[1], sys.argv[1:])"] + cmd, env)
+    at = t.wait(P1)
+    t.editing()
+    t.type([b"ciao", lambda t: t.proc.send_signal(signal.SIGTERM), CTRL_C, b" mondo\r"])
+    t.wait(P2, at)
+    t.editing()
+    t.type([b"mondo\r"])
+    ended(t, t.end(), result(b"ciao mondo", b"mondo", True))
+
+
 def redirected(cmd, case):
     """With standard output a file the terminal is read as ever: it echoes,
     and the keys go into the text as the terminal gives them."""
@@ -447,6 +483,29 @@ def resized(cmd, case):
         t.close()
 
 
+def drawn(cmd, case):
+    """What the screen shows of a line, read from tmux: the rows below the
+    question and the cursor's column once the keys are typed (a piece
+    ("k", KEY) is a key of tmux's, ("x", HEX) bytes, else text)."""
+    t = Tmux(case["home"], cmd, environment(case), case.get("columns", 80))
+    try:
+        question = P1[:-2].decode()
+        t.wait("the first prompt", lambda: t.rows() == [question])
+        for k in case["keys"]:
+            if isinstance(k, tuple):
+                t.tmux("send-keys", *(["-H"] if k[0] == "x" else []), *k[1].split())
+            else:
+                t.tmux("send-keys", "-l", k)
+            time.sleep(0.05)
+        want = [question] + case["rows"]
+        t.wait(f"{want!r}", lambda: t.rows() == want)
+        x = t.tmux("display-message", "-p", "#{cursor_x}").strip()
+        if x != str(case["column"]):
+            fail(f"the cursor is at column {x}, want {case['column']}:\n" + "\n".join(t.rows()))
+    finally:
+        t.close()
+
+
 def narrow(t):
     t.size(24, 20)
 
@@ -456,8 +515,14 @@ def wide(t):
 
 
 def pause(t):
-    """Longer than the reader waits for the rest of a sequence."""
+    """Shorter than the reader waits for the rest of a sequence, longer
+    than it waits after a lone Esc."""
     time.sleep(0.3)
+
+
+def long_pause(t):
+    """Longer than the reader waits for the rest of a sequence."""
+    time.sleep(0.8)
 
 
 def long_text(n):
@@ -468,8 +533,7 @@ A_GRAVE, EMOJI = "à".encode(), "😀".encode()
 LINUX_F = [b"\x1b[[A", b"\x1b[[B", b"\x1b[[C", b"\x1b[[D", b"\x1b[[E"]
 MOUSE = b"\x1b[M !!"
 OSC_BEL, OSC_ST = b"\x1b]11;rgb:0000/0000/0000\x07", b"\x1b]10;rgb:ffff/ffff/ffff\x1b\\"
-DCS, APC_PM_SOS = b"\x1bP1$r0m\x1b\\", b"\x1b_a\x1b\\\x1b^b\x1b\\\x1bXc\x1b\\"
-ESC_F = b"\x1b F\x1b(B\x1b#8"
+DCS, APC = b"\x1bP1$r0m\x1b\\", b"\x1b_a\x1b\\"
 MIB = 1 << 20
 
 # name: the keys of the text and the word, and the lines that the program
@@ -579,7 +643,7 @@ CASES = {
                            want_word=b"c"),
     "term-strings": dict(text=[b"ab", OSC_BEL, OSC_ST, DCS, b"c\r"], word=[b"c\r"], want_text=b"abc",
                          want_word=b"c"),
-    "term-strings-vi": dict(editrc="bind -v\n", text=[b"ab", OSC_BEL, DCS, APC_PM_SOS, ESC_F, b"c\r"],
+    "term-strings-vi": dict(editrc="bind -v\n", text=[b"ab", OSC_BEL, DCS, APC, b"c\r"],
                             word=[b"ab", MOUSE, LINUX_F[0], b"c\r"], want_text=b"abc",
                             want_word=b"abc"),
     # Alt with a key that also starts a string or a control of the
@@ -588,15 +652,16 @@ CASES = {
     "term-alt-punctuation": dict(text=[b"ab", ESC + b".", b"c", ESC + b"]", b"d", ESC + b" ", b"e",
                                        ESC + b"P", b"f", ESC + b"(", b"g\r"],
                                  word=[b"cdefg\r"], want_text=b"abcdefg", want_word=b"cdefg"),
-    # A string that its terminator never ends holds the keys back only for
-    # the wait for its rest.
+    # A string whose end does not come within the wait is given back as
+    # the keys typed, the ESC ] an Alt-] that rings the bell: none dropped.
     "term-string-unended": dict(text=[b"ab", b"\x1b]11;rgb:00", pause, b"c\r"], word=[b"c\r"],
-                                want_text=b"abc", want_word=b"c"),
-    # Esc, then [, then a pause: two keys, a bell, and the next key its
-    # own; so is Alt-[ (the two in one write) and a pause.
-    "term-esc-bracket-pause": dict(text=[b"ab", ESC, b"[", pause, b"cd", ESC + b"[", pause, b"ef\r"],
+                                want_text=b"ab11;rgb:00c", want_word=b"c"),
+    # Esc, then [, then a pause longer than the wait for a sequence's rest:
+    # Alt-[, a bell, and the next key its own; so is Alt-[ in one write.
+    "term-esc-bracket-pause": dict(text=[b"ab", ESC, b"[", long_pause, b"cd", ESC + b"[",
+                                         long_pause, b"ef\r"],
                                    word=[b"cdef\r"], want_text=b"abcdef", want_word=b"cdef"),
-    # vt100's strings ask for padding, which libedit writes as NUL bytes.
+    # vt100's terminfo asks for padding, which the program does not write.
     "term-vt100": dict(term="vt100", text=[b"ciao mondxo", LEFT, BACKSPACE, CTRL_L, b"\r"],
                        word=[b"mondo\r"], want_text=b"ciao mondo", want_word=b"mondo",
                        never_shown=[b"\0"]),
@@ -609,11 +674,12 @@ CASES = {
     # A line feed cannot be part of a line: Ctrl-V Ctrl-J rings the bell.
     "term-ctrl-v-ctrl-j": dict(text=[b"uno", CTRL_V, b"\n", b"due\r"], word=[b"od\r"],
                                want_text=b"unodue", want_word=b"od"),
-    # Alt-X would open libedit's command line, and throw the line away.
+    # Alt-X, which no key binds, rings the bell and puts nothing in; Esc
+    # and then x after a pause are two keys, Esc and x.
     "term-alt-x": dict(text=[b"ciao mondo", b"\x1bx", b"!\r"], word=[b"o!\r"],
                        want_text=b"ciao mondo!", want_word=b"o!"),
     "term-alt-x-apart": dict(text=[b"ciao mondo", ESC, lambda t: time.sleep(0.6), b"x", b"!\r"],
-                             word=[b"o!\r"], want_text=b"ciao mondo!", want_word=b"o!"),
+                             word=[b"x!\r"], want_text=b"ciao mondox!", want_word=b"x!"),
     # Alt-Ctrl-L is Ctrl-L: the question is drawn again.
     "term-alt-ctrl-l": dict(text=[b"ciao", b"\x1b\x0c", b" mondo\r"], word=[b"o m\r"],
                             want_text=b"ciao mondo", want_word=b"o m",
@@ -624,13 +690,14 @@ CASES = {
                             word=[b"XYZ\r"], want_text=b"abXYZc", want_word=b"XYZ"),
     "term-vi-minus": dict(editrc="bind -v\n", text=[b"abc", ESC, b"-", b"a", b"d\r"],
                           word=[b"cd\r"], want_text=b"abcd", want_word=b"cd"),
-    # What libedit binds and may not stay rings the bell, wherever the
-    # user's file binds it; what may stay is the user's.
+    # A binding to a function that the table lacks (a command line, the
+    # history, a string) is passed over, and the key keeps its own action
+    # (Ctrl-T swaps two characters); one to an action of the table holds.
     "term-editrc-hostile": dict(editrc="bind ^T ed-command\nbind ^G ed-prev-history\n"
                                        "bind -s ^Ya 'zz\\n'\nbind ^X ed-move-to-beg\n",
                                 text=[b"ciao", b"\x14", b"\x07", b"\x18", b"X", CTRL_E,
                                       b"\x19", b"a", b"\r"],
-                                word=[b"Xc\r"], want_text=b"Xciao", want_word=b"Xc"),
+                                word=[b"Xc\r"], want_text=b"Xcioaa", want_word=b"Xc"),
     # The user's file is read only where it is a regular file of a sane
     # size: else the program goes on with its own keys.
     "term-editrc-dev-zero": dict(editrc_from="/dev/zero", text=[b"bc", CTRL_A, b"a\r"],
@@ -642,12 +709,12 @@ CASES = {
     "term-editrc-huge": dict(editrc="bind -v\n" + ("#" * 79 + "\n") * 13200,
                              text=[b"bc", CTRL_A, b"a\r"], word=[b"ab\r"], want_text=b"abc",
                              want_word=b"ab"),
+    # Up to 1 MiB it is read: in vi's insert mode Ctrl-A rings the bell.
     "term-editrc-1mib": dict(editrc="bind -v\n" + "#" * ((1 << 20) - 10) + "\n",
                              text=[b"bc", CTRL_A, b"a\r"], word=[b"\r"],
-                             want_text=b"bc\x01a", want_word=b""),
-    # A combining mark is a character of its own to the moves, as libedit
-    # keeps it, and the text holds it where it was typed (its drawing is
-    # libedit's, which the README describes).
+                             want_text=b"bca", want_word=b""),
+    # A combining mark is a character of its own to the moves, and the text
+    # holds it where it was typed (term-drawn-combining checks its drawing).
     "term-combining-mark": dict(text=["ab e\u0301 cd".encode(), LEFT * 5, b"Q\r"],
                                 word=["Qe\u0301".encode() + b"\r"],
                                 want_text="ab Qe\u0301 cd".encode(),
@@ -655,10 +722,99 @@ CASES = {
     # With the editor off the keys' bytes would reach the text.
     "term-editrc-edit-off": dict(editrc="edit off\n", text=[b"abc", LEFT, b"X\r"],
                                  word=[b"X\r"], want_text=b"abXc", want_word=b"X"),
+    # Keys that come in one read are each their own, a string's or a
+    # control's introducer among them (Alt-], Alt-_, vi's Esc then ^): what
+    # does not end as a string ends is given back as the keys typed.
+    "term-alt-bracket-x": dict(text=[b"ab", b"\x1b]x", b"\r"], word=[b"bx\r"], want_text=b"abx",
+                               want_word=b"bx"),
+    "term-alt-underscore-def": dict(text=[b"ab", b"\x1b_def", b"\r"], word=[b"bd\r"],
+                                    want_text=b"abdef", want_word=b"bd"),
+    "term-vi-esc-caret-quick": dict(editrc="bind -v\n", text=[b"  abc", b"\x1b^iX", b"\r"],
+                                    word=[b"Xa\r"], want_text=b"  Xabc", want_word=b"Xa"),
+    # A count repeats what it comes before, with emacs' keys and vi's.
+    "term-count-ctrl-d": dict(text=[b"abcdef", HOME, ESC + b"3", CTRL_D, b"\r"], word=[b"d\r"],
+                              want_text=b"def", want_word=b"d"),
+    "term-count-delete": dict(text=[b"abcdef", HOME, ESC + b"3", DELETE, b"\r"], word=[b"d\r"],
+                              want_text=b"def", want_word=b"d"),
+    "term-count-ctrl-w": dict(text=[b"a b c d", ESC + b"2", CTRL_W, b"\r"], word=[b"b\r"],
+                              want_text=b"a b ", want_word=b"b"),
+    "term-count-ctrl-v": dict(text=[b"a", ESC + b"3", CTRL_V, b"x", b"\r"], word=[b"xx\r"],
+                              want_text=b"axxx", want_word=b"xx"),
+    "term-vi-count-x": dict(editrc="bind -v\n", text=[b"abcdef", ESC, b"0", b"3x", b"\r"],
+                            word=[b"e\r"], want_text=b"def", want_word=b"e"),
+    "term-vi-count-x-dot": dict(editrc="bind -v\n", text=[b"abcdefgh", ESC, b"0", b"3x", b".",
+                                                          b"\r"],
+                                word=[b"g\r"], want_text=b"gh", want_word=b"g"),
+    "term-vi-count-delete": dict(editrc="bind -v\n", text=[b"abcdef", ESC, b"0", b"3", DELETE,
+                                                           b"\r"],
+                                 word=[b"e\r"], want_text=b"def", want_word=b"e"),
+    # A C1 control that begins nothing is kept as its bytes, and what
+    # follows it typed as it came (a pasted cp1252 letter, made UTF-8).
+    "term-c1-text": dict(text=[b"a", "\u009ebc".encode(), "\u009bxy".encode(), b"\r"],
+                         word=[b"xy\r"], want_text="a\u009ebc\u009bxy".encode(),
+                         want_word=b"xy"),
+    "term-c1-alone": dict(text=[b"a", "\u009b".encode(), b"\r"], word=[b"a\r"],
+                          want_text="a\u009b".encode(), want_word=b"a"),
+    # The terminal's own replies and reports go nowhere, with no bell:
+    # device attributes, a mode report, SGR, urxvt and UTF-8 (1005) mouse
+    # reports; rxvt's keys that end in $ are keys, whose sequence is whole.
+    "term-replies": dict(text=[b"ab", b"\x1b[?64;1c", b"\x1b[>41;330;0c", b"\x1b[?2004;2$y",
+                               b"\x1b[<0;12;5M", b"\x1b[32;12;5M",
+                               b"\x1b[M " + "\u014c\u014c".encode(), b"c\r"],
+                         word=[b"c\r"], want_text=b"abc", want_word=b"c", never_shown=[b"\a"]),
+    "term-rxvt-dollar": dict(text=[b"ab", b"\x1b[23$", b"\x1b[2$", b"\x1b[5$", b"c\r"],
+                             word=[b"c\r"], want_text=b"abc", want_word=b"c"),
+    # vi's I inserts at the first non-blank; r takes Ctrl-V's key and
+    # replaces with it.
+    "term-vi-insert-bol": dict(editrc="bind -v\n", text=[b"  abc", ESC, b"I", b"X\r"],
+                               word=[b"Xa\r"], want_text=b"  Xabc", want_word=b"Xa"),
+    "term-vi-replace-literal": dict(editrc="bind -v\n", text=[b"abc", ESC, b"0", b"r", CTRL_V,
+                                                              CTRL_A, b"\r"],
+                                    word=[b"bc\r"], want_text=b"\x01bc", want_word=b"bc"),
+    # A command that takes a character takes one: a key's sequence there
+    # rings the bell and is dropped whole, and Enter still submits.
+    "term-vi-f-arrow": dict(editrc="bind -v\n", text=[b"abcabc", ESC, b"0", b"f", LEFT, b"x",
+                                                      b"F", DELETE, b"t", END, b"\r"],
+                            word=[b"bc\r"], want_text=b"bcabc", want_word=b"bc"),
+    # A key of emacs' keymap bound to a vi mode's action: Enter still
+    # submits the line.
+    "term-editrc-vi-command": dict(editrc="bind ^X vi-command-mode\nbind ^Y vi-replace-char\n",
+                                   text=[b"abc", b"\x18", b"\r"], word=[b"b", b"\x19", b"\r"],
+                                   want_text=b"abc", want_word=b"b"),
+    # A paste into the middle of a line in vi's insert mode: one redraw a
+    # read, not the rest of the line per key.
+    "term-vi-paste-middle": dict(editrc="bind -v\n", text=[b"Z", LEFT, long_text(MIB // 4) + b"\r"],
+                                 word=[b"fineZ\r"], want_text=long_text(MIB // 4) + b"Z",
+                                 want_word=b"fineZ", within=20),
+    # A key's bytes 300 ms apart, as over a slow link: the rest of a
+    # sequence is waited for 500 ms.
+    "term-sequence-split": dict(text=[b"ab", b"\x1b[", pause, b"D", b"X\r"], word=[b"X\r"],
+                                want_text=b"aXb", want_word=b"X"),
+    # A regular file of size 0 that reads on for gigabytes is not read
+    # past 1 MiB: the question comes, and the program's keys hold.
+    "term-editrc-pagemap": dict(editrc_from="/proc/self/pagemap", text=[b"bc", CTRL_A, b"a\r"],
+                                word=[b"ab\r"], want_text=b"abc", want_word=b"ab"),
 }
 OTHERS = {"term-ctrl-c": interrupted, "term-signals": signalled, "term-ctrl-z-fg": suspended,
           "term-stdout-redirected": redirected, "term-ctrl-l": cleared, "term-latin1": latin1,
-          "term-resize-redraw": resized}
+          "term-resize-redraw": resized, "term-ctrl-z-kill": stopped_then_killed,
+          "term-signal-ignored": ignored_signal}
+LETTERS = "abcdefghijklmnopqrstuvwxyz0123456789"
+# What the screen shows: a combining mark takes no column, a wide letter
+# two, a control is ^X, a byte that is no UTF-8 and a C1 control an escape;
+# a wide letter that does not fit at a row's end goes to the next.
+DRAWN = {
+    "term-drawn-combining": dict(keys=["ae\u0301b", ("k", "Left")], rows=["ae\u0301b"], column=2),
+    "term-drawn-wide": dict(keys=["a\u4e2db", ("k", "Left")], rows=["a\u4e2db"], column=3),
+    "term-drawn-control": dict(keys=["a", ("k", "C-v"), ("k", "C-a"), "b"], rows=["a^Ab"],
+                               column=4),
+    "term-drawn-bytes": dict(keys=["a", ("x", "ff"), ("x", "c2 9e"), "b", ("k", "Left")],
+                             rows=["a\\U+DCFF\\U+009Eb"], column=15),
+    "term-drawn-wrapped": dict(columns=30, keys=["a" * 29 + "\u4e2dx"],
+                               rows=["a" * 29, "\u4e2dx"], column=3),
+    "term-drawn-middle": dict(columns=30, keys=[LETTERS, ("k", "C-a"), "XY"],
+                              rows=["XY" + LETTERS[:28], LETTERS[28:]], column=2),
+}
 # Keys sent the instant the first prompt shows, and lines typed before the
 # program starts: what the program must have read.
 AT_ONCE = {
@@ -680,6 +836,7 @@ def main(argv):
     runs = {**{k: (dialogue, v) for k, v in CASES.items()},
             **{k: (f, {}) for k, f in OTHERS.items()},
             **{k: (at_once, v) for k, v in AT_ONCE.items()},
+            **{k: (drawn, v) for k, v in DRAWN.items()},
             **{k: (before_start, v) for k, v in BEFORE_START.items()}}
     if argv[:1] == ["--list"]:
         for name in runs:
