@@ -4,8 +4,8 @@
 // of its features off by turns with it all on; or one kind written out as
 // the program's input.
 //
-//   ricerca [--mib N] [--runs N] [--via NAME] [--senza NAME]... [KIND...]   the table
-//   ricerca --ablation [--mib N] [--runs N] [--via NAME] [--set NAME+NAME]... [KIND...]
+//   ricerca [--mib N] [--runs N] [--lane NAME] [--senza NAME]... [KIND...]   the table
+//   ricerca --ablation [--mib N] [--runs N] [--lane NAME] [--set NAME+NAME]... [KIND...]
 //                                         each feature off, or each set of them
 //   ricerca --write KIND FILE [--mib N]                    text, LF, word, LF
 //   ricerca --kinds                                        the kinds' names
@@ -191,9 +191,7 @@ ingresso tre_tratti(std::size_t n, std::mt19937_64& g)
     const std::string lettere = "abcdefghijklmnopqrstuvwxyz";
     const std::string p = a_caso(lettere, 40, g);
     const auto* x = reinterpret_cast<const unsigned char*>(p.data());
-    cerca_dettagli::posti posti;
-    cerca_dettagli::trova_posti(posti, x, p.size());
-    const cerca_dettagli::filtro f = cerca_dettagli::coppia(x, p.size(), posti);
+    const cerca_dettagli::coppia f = cerca_dettagli::rari(x, p.size());
     const std::size_t primo = std::min(f.o[0], f.o[1]);
     const std::size_t d = std::max(f.o[0], f.o[1]) - primo;
     const auto a = static_cast<char>(x[primo]);
@@ -207,46 +205,6 @@ ingresso tre_tratti(std::size_t n, std::mt19937_64& g)
         t += a_caso(lettere, 8192, g);
     }
     t.resize(n);
-    return ingresso {senza(t, p, '#'), p};
-}
-
-// Random letters but where the skips probe: there, q letters that the word
-// lacks but that share the skips' hash slot with q letters the word has
-// near its end, so that every probe moves on a few bytes; memmem, which
-// hashes otherwise, moves on the word's length.
-ingresso in_collisione(std::size_t n, std::mt19937_64& g)
-{
-    using namespace cerca_dettagli;
-    const std::string lettere = "abcdefghijklmnopqrstuvwxyz";
-    const std::string p = a_caso(lettere, 40, g);
-    const auto* x = reinterpret_cast<const unsigned char*>(p.data());
-    const std::size_t m = p.size();
-    posti posti;
-    trova_posti(posti, x, m);
-    static salti s;
-    misura(s, m, posti);
-    riempi(s, x, posti);
-    const unsigned q = s.q;
-    // q-grams the word lacks whose slot moves the skips on by q to 2 q.
-    std::vector<std::string> colpi;
-    for (int k = 0; k < 2000000 && colpi.size() < 64; ++k) {
-        std::string c = a_caso(lettere, q, g);
-        std::string w = std::string(8 - q, ' ') + c;
-        const std::size_t d
-            = s.di[chiave_testo(reinterpret_cast<const unsigned char*>(w.data()) + 8, q)];
-        if (d >= q && d <= 2 * q && p.find(c) == std::string::npos)
-            colpi.push_back(c);
-    }
-    std::string t = a_caso(lettere, n, g);
-    if (colpi.empty())
-        return ingresso {t, p};
-    // Where the skips would probe, window by window.
-    for (std::size_t j = 0; j + m <= n;) {
-        const std::string& c = colpi[g() % colpi.size()];
-        t.replace(j + m - q, q, c);
-        std::string w = std::string(8 - q, ' ') + c;
-        j += s.di[chiave_testo(reinterpret_cast<const unsigned char*>(w.data()) + 8, q)];
-    }
     return ingresso {senza(t, p, '#'), p};
 }
 
@@ -447,7 +405,6 @@ const std::vector<std::pair<std::string, fabbrica>> tipi = {
             return ingresso {copie(p, 64, n, g), p};
         }},
     {"3 stretches", tre_tratti},
-    {"collide 40", in_collisione},
     // Short words over two letters, taken out of the text.
     {"6 of 01",
         [](std::size_t n, std::mt19937_64& g) {
@@ -511,14 +468,14 @@ ingresso fai(const std::string& nome, std::size_t n)
     std::exit(2);
 }
 
-via via_di(const std::string& nome)
+corsia corsia_di(const std::string& nome)
 {
-    const std::pair<const char*, via> vie[] = {{"auto", via::automatica}, {"none", via::nessuna},
-        {"eight", via::otto}, {"sse2", via::sse2}, {"avx2", via::avx2}};
-    for (const auto& [n, v] : vie)
+    const std::pair<const char*, corsia> corsie[] = {{"auto", corsia::automatica},
+        {"eight", corsia::otto}, {"sse2", corsia::sse2}, {"avx2", corsia::avx2}};
+    for (const auto& [n, c] : corsie)
         if (nome == n)
-            return v;
-    std::cerr << "ricerca: no way " << nome << '\n';
+            return c;
+    std::cerr << "ricerca: no lane " << nome << '\n';
     std::exit(2);
 }
 
@@ -531,41 +488,71 @@ double mediana(std::vector<double> v)
     return v.size() % 2 != 0 ? v[k] : (v[k - 1] + v[k]) / 2;
 }
 
-// The search's features that --senza turns off, each by its name, so that
-// the bench can time what each is worth: each way, the filter's second and
-// third levels, the skips' shift by a window's last byte, the prefetch.
-constexpr std::pair<const char*, cerca_dettagli::parte> parti[] = {
-    {"filter", cerca_dettagli::parte::filtro},
-    {"skips", cerca_dettagli::parte::salti},
-    {"two-way", cerca_dettagli::parte::due_vie},
-    {"four", cerca_dettagli::parte::quattro},
-    {"eight", cerca_dettagli::parte::otto},
-    {"horspool", cerca_dettagli::parte::horspool},
-    {"prefetch", cerca_dettagli::parte::anticipo},
+// The search's rules as the bench changes them: the prefilter never
+// called, or called wherever Two-Way knows nothing of a window; runs of one
+// byte searched as any other word.
+struct mai {
+    [[nodiscard]] static bool acceso(std::size_t /*j*/)
+    {
+        return false;
+    }
+    static void conta(std::size_t /*j*/, std::size_t /*quante*/) { }
 };
+
+struct sempre {
+    [[nodiscard]] static bool acceso(std::size_t /*j*/)
+    {
+        return true;
+    }
+    static void conta(std::size_t /*j*/, std::size_t /*quante*/) { }
+};
+
+template <class P, cerca_dettagli::corse C>
+struct regole_del_banco : cerca_dettagli::regole {
+    using prefiltro = P;
+    static constexpr cerca_dettagli::corse di_corse = C;
+};
+
+// The search's parts that --senza turns off, each by its name, so that
+// the bench can time what each is worth: the prefilter (Two-Way alone), its
+// keeping (the prefilter always), the runs' own way.
+constexpr const char* parti[] = {"prefilter", "keeping", "runs"};
 
 const std::vector<std::string>& elenco_senza()
 {
-    static const std::vector<std::string> nomi = [] {
-        std::vector<std::string> r;
-        for (const auto& p : parti)
-            r.emplace_back(p.first);
-        return r;
-    }();
+    static const std::vector<std::string> nomi(std::begin(parti), std::end(parti));
     return nomi;
 }
 
 using cercatore = std::function<std::size_t(std::string_view, std::string_view)>;
 
-// cerca by way v with the features named in spenti turned off.
-cercatore cerca_senza(const std::vector<std::string>& spenti, via v)
+template <class P, cerca_dettagli::corse C>
+cercatore con(corsia c)
 {
-    cerca_dettagli::opzioni o;
-    o.v = v;
-    for (const auto& [nome, parte] : parti)
-        if (std::find(spenti.begin(), spenti.end(), nome) != spenti.end())
-            o.senza |= 1U << static_cast<unsigned>(parte);
-    return [o](std::string_view t, std::string_view p) { return cerca(t, p, o); };
+    return [c](std::string_view t, std::string_view p) {
+        return cerca(t, p, c, regole_del_banco<P, C> {});
+    };
+}
+
+template <class P>
+cercatore con_corse(bool corse_spente, corsia c)
+{
+    using cerca_dettagli::corse;
+    return corse_spente ? con<P, corse::due_vie>(c) : con<P, corse::proprie>(c);
+}
+
+// cerca by lane c with the parts named in spenti turned off.
+cercatore cerca_senza(const std::vector<std::string>& spenti, corsia c)
+{
+    const auto spenta = [&](const char* n) {
+        return std::find(spenti.begin(), spenti.end(), n) != spenti.end();
+    };
+    const bool corse = spenta("runs");
+    if (spenta("prefilter"))
+        return con_corse<mai>(corse, c);
+    if (spenta("keeping"))
+        return con_corse<sempre>(corse, c);
+    return con_corse<cerca_dettagli::resa_prefiltro>(corse, c);
 }
 
 // The features of a set named as NAME+NAME.
@@ -930,7 +917,7 @@ void tabella(const std::vector<std::string>& scelti, std::size_t mib, int giri, 
 // each, its time over cerca's with nothing off.
 // Each of gruppi is a set of features, named as NAME+NAME; none given,
 // each feature alone.
-void ablazione(const std::vector<std::string>& scelti, std::size_t mib, int giri, via v,
+void ablazione(const std::vector<std::string>& scelti, std::size_t mib, int giri, corsia v,
     const std::vector<std::string>& gruppi)
 {
     const std::size_t n = mib << 20;
@@ -974,7 +961,7 @@ int main(int argc, char** argv)
     std::vector<std::string> args(argv + 1, argv + argc);
     std::size_t mib = 16;
     int giri = 9;
-    via v = via::automatica;
+    corsia v = corsia::automatica;
     std::string scrivi;
     std::vector<std::string> scelti;
     std::vector<std::string> senza;
@@ -985,8 +972,8 @@ int main(int argc, char** argv)
             mib = std::stoul(args[++i]);
         else if (args[i] == "--runs" && i + 1 < args.size())
             giri = std::stoi(args[++i]);
-        else if (args[i] == "--via" && i + 1 < args.size())
-            v = via_di(args[++i]);
+        else if (args[i] == "--lane" && i + 1 < args.size())
+            v = corsia_di(args[++i]);
         else if (args[i] == "--senza" && i + 1 < args.size())
             senza.push_back(args[++i]);
         else if (args[i] == "--ablation")

@@ -1,11 +1,11 @@
-// The search against std::string_view::find, by each of its filters and
-// without one: every text and word up to a few bytes over small alphabets;
-// periodic and nearly periodic words in texts built from them; words of the
-// bytes 00, 7f, 80 and ff in the last windows of a text; texts long enough
-// for the filter's levels and the ways' pieces, tastes and turns to come
-// before the word, and texts that end about a block's end; random words over
-// texts of pieces that steer the search, against a linear reference; and
-// each way of the filter's scan against the plainest.
+// The search against std::string_view::find, by each lane of its scan and
+// each of its ways alone: every text and word up to a few bytes over small
+// alphabets; periodic and nearly periodic words in texts built from them;
+// words of the bytes 00, 7f, 80 and ff in the last windows of a text; texts
+// long enough for the prefilter to turn off and on again before the word,
+// and texts that end where it does; random words over texts of pieces that
+// steer the search, against a linear reference; and each lane's scan
+// against the plainest.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -33,36 +33,35 @@ namespace {
 
 long long confronti = 0;
 
-// The first window from j to ultima that passes f, one at a time.
-std::size_t scorri_uno(
-    const unsigned char* t, std::size_t j, std::size_t ultima, const cerca_dettagli::filtro& f)
+// Whether window j holds the pair's bytes.
+bool regge(const unsigned char* t, std::size_t j, const cerca_dettagli::coppia& c)
 {
-    while (j <= ultima && !cerca_dettagli::regge(t, j, f))
+    return t[j + c.o[0]] == c.b[0] && t[j + c.o[1]] == c.b[1];
+}
+
+// The first window from j to ultima that holds the pair, one at a time.
+std::size_t scorri_uno(
+    const unsigned char* t, std::size_t j, std::size_t ultima, const cerca_dettagli::coppia& c)
+{
+    while (j <= ultima && !regge(t, j, c))
         ++j;
     return j;
 }
 
-struct percorso {
-    via v;
-    const char* nome;
-};
-
-std::vector<percorso> percorsi()
+std::vector<via> percorsi()
 {
-    // The program's own choice is one of these.
-    std::vector<percorso> r;
-    for (const percorso p :
-        {percorso {via::nessuna, "no filter"}, percorso {via::otto, "eight at a time"},
-            percorso {via::sse2, "SSE2"}, percorso {via::avx2, "AVX2"}}) {
-        if (ha(p.v))
-            r.push_back(p);
+    // The program's own choice is one of the lanes.
+    std::vector<via> r;
+    for (const via v : tutte_le_vie) {
+        if (ha(v))
+            r.push_back(v);
         else
-            std::cout << "this processor has no " << p.nome << ": that way goes untested\n";
+            std::cout << "this processor has no " << nome(v) << ": that way goes untested\n";
     }
     return r;
 }
 
-const std::vector<percorso> tutti = percorsi();
+const std::vector<via> tutti = percorsi();
 
 // Memory between two pages that cannot be read, so that a search that reads
 // a byte before or past its text or word stops the test there.
@@ -143,13 +142,13 @@ const recinto per_la_parola(std::size_t {1} << 13);
 void confronta_qui(
     std::string_view testo, std::string_view parola, std::size_t voluto, const char* dove)
 {
-    for (const percorso& p : tutti) {
+    for (const via v : tutti) {
         ++confronti;
-        const std::size_t avuto = cerca(testo, parola, p.v);
+        const std::size_t avuto = cerca_per(v, testo, parola);
         if (avuto == voluto)
             continue;
         const auto posizione = [](std::size_t k) { return static_cast<std::ptrdiff_t>(k); };
-        std::cerr << p.nome << ", " << dove << ": text \"" << mostra(testo.substr(0, 200)) << "\" ("
+        std::cerr << nome(v) << ", " << dove << ": text \"" << mostra(testo.substr(0, 200)) << "\" ("
                   << testo.size() << " bytes), word \"" << mostra(parola.substr(0, 200)) << "\" ("
                   << parola.size() << " bytes): got " << posizione(avuto) << ", want "
                   << posizione(voluto) << '\n';
@@ -315,63 +314,12 @@ void ripiego()
     }
 }
 
-// A block a scan from j gave: none of the windows before it passes, each of
-// its own has its bit as it passes or not, no bit stands past it, and it
-// is empty only past ultima.
-bool blocco_giusto(const unsigned char* t, std::size_t j, std::size_t ultima,
-    const cerca_dettagli::filtro& f, const cerca_dettagli::blocco& b)
-{
-    using cerca_dettagli::regge;
-    if (b.base < j || b.fine < b.base || b.fine - b.base > 64 || b.fine > ultima + 1)
-        return b.maschera == 0 && b.base > ultima && scorri_uno(t, j, ultima, f) > ultima;
-    for (std::size_t k = j; k < b.base; ++k)
-        if (regge(t, k, f))
-            return false;
-    for (std::size_t i = 0; i < 64; ++i) {
-        const bool bit = (b.maschera >> i & 1U) != 0;
-        if (bit != (b.base + i < b.fine && regge(t, b.base + i, f)))
-            return false;
-    }
-    return b.maschera != 0 || b.base > ultima;
-}
-
-// A scan told to go on after every block: the blocks it hands over, in
-// order and apart, hold every window from j that passes and no other, and
-// it ends past ultima.
-bool tutti_i_blocchi(via v, const unsigned char* t, std::size_t j, std::size_t ultima,
-    const cerca_dettagli::filtro& f)
-{
-    std::vector<bool> passa(ultima + 1, false);
-    std::size_t dopo = j;
-    bool in_ordine = true;
-    std::size_t piu = 0;
-    const std::size_t senza_limite = SIZE_MAX;
-    const auto fine = cerca_dettagli::scandisci(
-        v, t, j, ultima, f, ultima, 0, senza_limite, piu, [&](const cerca_dettagli::blocco& b) {
-            in_ordine = in_ordine && b.base >= dopo && b.fine > b.base && b.fine - b.base <= 64
-                && b.fine <= ultima + 1 && b.maschera != 0
-                && b.maschera >> (b.fine - b.base - 1) >> 1 == 0;
-            for (std::size_t i = 0; i < 64; ++i)
-                if ((b.maschera >> i & 1U) != 0 && b.base + i <= ultima)
-                    passa[b.base + i] = true;
-            dopo = b.fine;
-            return false;
-        });
-    if (!in_ordine || fine.maschera != 0 || fine.base <= ultima)
-        return false;
-    for (std::size_t k = 0; k <= ultima; ++k)
-        if (passa[k] != (k >= j && cerca_dettagli::regge(t, k, f)))
-            return false;
-    return true;
-}
-
-// Each way of scanning against the plain one, for every start, on texts of
-// two letters where windows pass often: lanes and tails of every width,
-// two, four and eight bytes, offsets that stand twice among them; the first
-// block, and every block when the scan goes on.
+// Each lane's scan against the plain one, for every start, on texts of
+// two letters where windows pass often: vectors and tails of every width,
+// the pair's offsets together, apart, and in either order.
 void scansioni()
 {
-    using cerca_dettagli::filtro;
+    using cerca_dettagli::coppia;
     sequenza s;
     for (int prova = 0; prova < 3000; ++prova) {
         const std::size_t m = 1 + s.sotto(48);
@@ -379,28 +327,25 @@ void scansioni()
         std::string testo(n, 'a');
         for (char& c : testo)
             c = "ab"[s.sotto(2)];
-        filtro f {};
-        f.quanti = std::size_t {2} << s.sotto(3);
-        for (std::size_t q = 0; q < f.quanti; ++q) {
+        coppia f {};
+        for (std::size_t q = 0; q < 2; ++q) {
             f.o[q] = s.sotto(m);
             f.b[q] = static_cast<unsigned char>("ab"[s.sotto(2)]);
         }
         const auto* t = reinterpret_cast<const unsigned char*>(testo.data());
         const std::size_t ultima = n - m;
-        for (std::size_t j = 0; j <= ultima; ++j) {
+        for (std::size_t j = 0; j <= ultima + 1; ++j) {
             const std::size_t voluto = scorri_uno(t, j, ultima, f);
-            for (const percorso& p : tutti) {
-                if (p.v == via::nessuna)
+            for (const corsia c : {corsia::otto, corsia::sse2, corsia::avx2}) {
+                if (!cerca_dettagli::ha(c))
                     continue;
                 ++confronti;
-                const std::size_t avuto = cerca_dettagli::scorri(p.v, t, j, ultima, f);
-                const auto b = cerca_dettagli::blocca(p.v, t, j, ultima, f);
-                if (avuto != voluto || !blocco_giusto(t, j, ultima, f, b)
-                    || !tutti_i_blocchi(p.v, t, j, ultima, f)) {
-                    std::cerr << p.nome << ": " << f.quanti << " bytes, text \"" << testo
-                              << "\", word of " << m << ", from " << j << ": got " << avuto
-                              << ", want " << voluto << ", block from " << b.base << " to "
-                              << b.fine << '\n';
+                const std::size_t avuto = cerca_dettagli::scandisci(c, t, j, ultima, f);
+                if (avuto != voluto) {
+                    std::cerr << "lane " << static_cast<int>(c) << ": offsets " << f.o[0] << ", "
+                              << f.o[1] << ", text \"" << testo << "\", word of " << m
+                              << ", from " << j << ": got " << avuto << ", want " << voluto
+                              << '\n';
                     std::exit(1);
                 }
             }
@@ -408,32 +353,27 @@ void scansioni()
     }
 }
 
-// The first and last place of each byte of a word, which the filter's bytes
-// are chosen from: words of runs of one byte, long and short, that start
-// and end at every place of the eight-byte blocks that the scan reads.
-void posti_delle_corse()
+// The prefilter's pair: two offsets of the word, apart, with the word's
+// bytes there, and two bytes that differ wherever the word has two: words
+// of runs of one byte, long and short, the rare ones anywhere among them.
+void coppie()
 {
     sequenza s;
     for (int prova = 0; prova < 2000; ++prova) {
         std::string parola;
-        const std::size_t m = 1 + s.sotto(300);
+        const std::size_t m = 2 + s.sotto(300);
         while (parola.size() < m)
             parola.append(1 + s.sotto(s.sotto(2) == 0 ? 9 : 200), "ab\0\xff"[s.sotto(4)]);
         parola.resize(m);
         const auto* x = reinterpret_cast<const unsigned char*>(parola.data());
-        cerca_dettagli::posti p {};
-        cerca_dettagli::trova_posti(p, x, m);
-        for (std::size_t c = 0; c < 256; ++c) {
-            const std::size_t primo = parola.find(static_cast<char>(c));
-            const std::size_t ultimo = parola.rfind(static_cast<char>(c));
-            const bool giusto = primo == std::string::npos
-                ? p.ultimo[c] == m
-                : p.primo[c] == primo && p.ultimo[c] == ultimo;
-            if (!giusto) {
-                std::cerr << "byte " << c << " of " << mostra(parola) << ": first " << p.primo[c]
-                          << ", last " << p.ultimo[c] << '\n';
-                std::exit(1);
-            }
+        const cerca_dettagli::coppia c = cerca_dettagli::rari(x, m);
+        const bool una = parola.find_first_not_of(parola[0]) == std::string::npos;
+        const bool giusta = c.o[0] < m && c.o[1] < m && c.o[0] != c.o[1] && c.b[0] == x[c.o[0]]
+            && c.b[1] == x[c.o[1]] && (una || c.b[0] != c.b[1]);
+        if (!giusta) {
+            std::cerr << "the pair of " << mostra(parola) << ": " << c.o[0] << ", " << c.o[1]
+                      << '\n';
+            std::exit(1);
         }
     }
 }
@@ -567,13 +507,42 @@ void ritorni()
     ovunque(copie_cambiate(unita, 70000, s), unita + unita);
 }
 
-// Texts whose last windows are about the end of the first block, where
-// the ways' turns start again: near copies of a unit, each with a byte
-// changed, in which the ways take turns, then prose; each text ends in
-// every way the last windows can about the block's end, with and without
-// the word there. A word of more than 255 bytes has its windows tested by
-// the filter's bytes first.
-void ai_blocchi()
+// Where the prefilter turns off and where it is called again, by the
+// plainest lane and by the processor's best: the window where the last
+// call before a gap of calls ended, and where the first after it began.
+std::vector<std::size_t> cambi_del_prefiltro(std::string_view testo, std::string_view parola)
+{
+    using cerca_dettagli::voce;
+    struct annota : cerca_dettagli::regole {
+        std::vector<std::pair<std::size_t, std::size_t>>* chiamate;
+        void spesa(voce v, std::size_t dove, std::size_t quanto) const
+        {
+            if (v == voce::chiamata)
+                chiamate->emplace_back(dove, dove + quanto);
+        }
+    };
+    std::vector<std::size_t> r;
+    for (const corsia c : {corsia::otto, corsia::automatica}) {
+        std::vector<std::pair<std::size_t, std::size_t>> chiamate;
+        annota a;
+        a.chiamate = &chiamate;
+        cerca(testo, parola, c, a);
+        for (std::size_t k = 1; k < chiamate.size(); ++k)
+            if (chiamate[k].first > chiamate[k - 1].second + parola.size() + 64) {
+                r.push_back(chiamate[k - 1].second);
+                r.push_back(chiamate[k].first);
+            }
+    }
+    std::sort(r.begin(), r.end());
+    r.erase(std::unique(r.begin(), r.end()), r.end());
+    return r;
+}
+
+// Texts whose last windows are about where the prefilter is called again
+// after its pause: near copies of a unit, each with a byte changed, on
+// which it does not pay, then prose, on which it does; each text ends in
+// every way the last windows can about there, with and without the word.
+void al_ritorno()
 {
     const std::string_view lettere = "abcdefghijklmnopqrstuvwxyz ";
     const struct {
@@ -593,17 +562,17 @@ void ai_blocchi()
             b = c.alfabeto[s.sotto(c.alfabeto.size())];
         const std::string parola = ripeti(unita, c.volte);
         const std::size_t m = parola.size();
-        const std::size_t lungo = (cerca_dettagli::blocco_minimo + m - 1) / m * m;
-        std::string testo = copie_cambiate(unita, lungo / 2, s);
-        while (testo.size() < lungo + 3 * m)
+        std::string testo = copie_cambiate(unita, 4096, s);
+        while (testo.size() < 3 * cerca_dettagli::blocco)
             testo += lettere[s.sotto(lettere.size())];
-        // The block's last window is lungo - 1: it ends at lungo - 1 + m.
         const std::size_t passo = m < 64 ? 1 : 7;
-        for (std::size_t n = lungo + m - 1 - 2 * m; n <= lungo + 2 * m; n += passo) {
-            const std::string t = testo.substr(0, n);
-            ai_bordi(t, parola);
-            ai_bordi(t.substr(0, n - m) + parola, parola);
-        }
+        for (const std::size_t e : cambi_del_prefiltro(testo, parola))
+            for (std::size_t n = e + m > 2 * m + 64 ? e + m - 64 - 2 * m : m;
+                 n <= e + 2 * m + 64 && n <= testo.size(); n += passo) {
+                const std::string t = testo.substr(0, n);
+                ai_bordi(t, parola);
+                ai_bordi(t.substr(0, n - m) + parola, parola);
+            }
     }
 }
 
@@ -645,44 +614,23 @@ void dal_fuzzer()
         ai_bordi(da_esadecimale(testo), da_esadecimale(parola));
 }
 
-// Where the schedule's pieces end on a text without the word, by the
-// plainest scan and by the processor's best: the windows where one way
-// hands over to another, or a taste, a turn or a block ends.
-std::vector<std::size_t> fini_dei_pezzi(std::string_view testo, std::string_view parola)
-{
-    std::vector<std::size_t> r;
-    const cerca_dettagli::osservatore chi {[](void* d, const cerca_dettagli::pezzo_fatto& p) {
-                                               static_cast<std::vector<std::size_t>*>(d)->push_back(
-                                                   p.a);
-                                           },
-        &r};
-    for (const via v : {via::otto, via::automatica}) {
-        cerca_dettagli::opzioni o;
-        o.v = v;
-        o.chi = &chi;
-        cerca(testo, parola, o);
-    }
-    std::sort(r.begin(), r.end());
-    r.erase(std::unique(r.begin(), r.end()), r.end());
-    return r;
-}
-
-// The text ending about where each piece ends, the piece's last scan with
-// a few units left and fewer windows than a block of its own.
-void finiti_ai_pezzi(std::string_view testo, std::string_view parola)
+// The text ending about where the prefilter turns off or is called again,
+// its last scan with fewer windows than a vector.
+void finiti_ai_cambi(std::string_view testo, std::string_view parola)
 {
     const std::size_t m = parola.size();
-    for (const std::size_t e : fini_dei_pezzi(testo, parola))
+    for (const std::size_t e : cambi_del_prefiltro(testo, parola))
         for (std::size_t k = e + m > 64 ? e + m - 64 : m; k <= e + m + 64 && k <= testo.size(); ++k)
             ai_bordi(testo.substr(0, k), parola);
 }
 
-// The word a window before, at and after each place where a piece ends.
-void piantata_ai_pezzi(const std::string& testo, std::string_view parola)
+// The word a window before, at and after each place where the prefilter
+// turns off or is called again.
+void piantata_ai_cambi(const std::string& testo, std::string_view parola)
 {
     const std::size_t m = parola.size();
     ai_bordi(testo, parola);
-    for (const std::size_t e : fini_dei_pezzi(testo, parola))
+    for (const std::size_t e : cambi_del_prefiltro(testo, parola))
         for (const std::size_t d : {e - 1, e, e + 1}) {
             if (e == 0 || d + m > testo.size())
                 continue;
@@ -692,12 +640,11 @@ void piantata_ai_pezzi(const std::string& testo, std::string_view parola)
         }
 }
 
-// The word planted about every place where a piece of the schedule ends,
-// a window before, at and after it, against unreadable pages: prose across
-// the first block's end, texts on which the ways hand over often, and
-// words for each set of ways (two of them, all three, the filter and the
-// skips alone past 4 KiB).
-void ai_pezzi()
+// The word planted about every place where the prefilter turns off or is
+// called again, a window before, at and after it, against unreadable pages:
+// prose, texts on which the prefilter stops paying and pays again often,
+// and long words.
+void ai_cambi()
 {
     sequenza s(34);
     const std::size_t n = (std::size_t {1} << 20) + (std::size_t {1} << 16);
@@ -734,9 +681,9 @@ void ai_pezzi()
     casi.push_back({inglese(n / 4, s), a_caso(lettere, 300, s)});
     casi.push_back({inglese(n / 4, s), a_caso(lettere, 5000, s)});
     for (const caso& c : {casi[2], casi[3]})
-        finiti_ai_pezzi(std::string_view(c.testo).substr(0, std::size_t {1} << 16), c.parola);
+        finiti_ai_cambi(std::string_view(c.testo).substr(0, std::size_t {1} << 18), c.parola);
     for (const caso& c : casi)
-        piantata_ai_pezzi(c.testo, c.parola);
+        piantata_ai_cambi(c.testo, c.parola);
 }
 
 // A periodic word of 256 bytes, A B A with A = " z" + "a" * 10, over a text
@@ -956,12 +903,12 @@ int main(int argc, char** argv)
     ultime_finestre();
     ripiego();
     scansioni();
-    posti_delle_corse();
+    coppie();
     profondi();
     cambi();
     ritorni();
-    ai_blocchi();
-    ai_pezzi();
+    al_ritorno();
+    ai_cambi();
     dal_fuzzer();
     dopo_i_salti();
     passi_lunghi();

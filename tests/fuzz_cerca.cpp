@@ -1,15 +1,15 @@
-// libFuzzer target: the search, by each way of its filter that the processor
-// has and without one, must give std::string_view::find's answer.
-// The input's first two bytes give the word's length; the word follows,
-// then the text. Each is copied to a buffer of its own exact size, so that
-// a read past either is a read past what was allocated.
+// libFuzzer target: the search, by each lane of its scan that the processor
+// has and by each of its ways alone, must give std::string_view::find's
+// answer. The input's first two bytes give the word's length; the word
+// follows, then the text. Each is copied to a buffer of its own exact size,
+// so that a read past either is a read past what was allocated.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
 
-#include "cerca.h"
 #include "vie.h"
 
 namespace {
@@ -38,8 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n)
     const copia parola(resto.substr(0, lunga));
     const copia testo(resto.substr(lunga));
     const std::size_t voluto = testo.v.find(parola.v);
-    for (const via v : {via::nessuna, via::otto, via::sse2, via::avx2})
-        if (ha(v) && cerca(testo.v, parola.v, v) != voluto)
+    if (cerca(testo.v, parola.v) != voluto)
+        std::abort();
+    for (const via v : tutte_le_vie)
+        if (ha(v) && cerca_per(v, testo.v, parola.v) != voluto)
             std::abort();
     return 0;
 }

@@ -1,0 +1,66 @@
+// Which two of the word's bytes the prefilter watches: the rarest in
+// ordinary text, far apart, so that a window of the text seldom agrees with
+// the word at both by chance.
+#ifndef CONTIENE_RARI_H
+#define CONTIENE_RARI_H
+
+#include <cstddef>
+
+#include "corsie.h"
+
+namespace cerca_dettagli {
+
+// How often a byte turns up in ordinary text, 0 for the rarest. Text in
+// Italian or English, ASCII or UTF-8, is mostly lower-case letters and
+// spaces: the space first, then the letters in the order of their frequency
+// in both languages (e, a, i, o, n, t, r lead either; k, w, x, y are rare in
+// Italian), the commonest punctuation and the line end, capitals in the same
+// order, then digits and the rest of the punctuation. Control bytes and
+// bytes above 0x7f are the rarest: they stand alone or, in UTF-8, begin and
+// continue the few letters with accents.
+struct tabella_frequenze {
+    unsigned char di[256];
+};
+
+constexpr tabella_frequenze fai_frequenze()
+{
+    constexpr char comuni[] = " eaiontrlscdumpghvfbzqyjkxw,.'\n"
+                              "EAIONTRLSCDUMPGHVFBZQYJKXW0123456789-;:!?()\"/\t";
+    constexpr size_t quanti = sizeof comuni - 1;
+    tabella_frequenze f {};
+    for (size_t q = 0; q < quanti; ++q)
+        f.di[static_cast<unsigned char>(comuni[q])] = static_cast<unsigned char>(quanti - q);
+    return f;
+}
+
+inline constexpr tabella_frequenze frequenze = fai_frequenze();
+
+inline unsigned frequenza(unsigned char c)
+{
+    return frequenze.di[c];
+}
+
+// The rarest byte at its first offset, then the rarest of the other bytes,
+// the farther from it the better; where the word has one byte only, its
+// last offset. m is at least 2.
+inline coppia rari(const unsigned char* x, size_t m)
+{
+    size_t i = 0;
+    for (size_t q = 1; q < m; ++q)
+        if (frequenza(x[q]) < frequenza(x[i]))
+            i = q;
+    const auto distanza = [i](size_t q) { return q > i ? q - i : i - q; };
+    size_t k = i == m - 1 ? 0 : m - 1;
+    for (size_t q = 0; q < m; ++q) {
+        if (x[q] == x[i])
+            continue;
+        if (x[k] == x[i] || frequenza(x[q]) < frequenza(x[k])
+            || (frequenza(x[q]) == frequenza(x[k]) && distanza(q) > distanza(k)))
+            k = q;
+    }
+    return {{i, k}, {x[i], x[k]}};
+}
+
+} // namespace cerca_dettagli
+
+#endif
