@@ -23,6 +23,7 @@ enum class voce {
     salto, // a window whose last byte the word lacks, passed over with m - 1 more
     chiamata, // a call of the prefilter from a window; quanto, the windows it passed over
     campione, // a probe of a run; quanto, the bytes it read
+    candidato, // a window of a short word compared in place; quanto, the bytes compared
 };
 
 // The units: a step of Two-Way costs passo_costa and a unit a byte it
@@ -31,17 +32,32 @@ enum class voce {
 // salto_costa, a load and a test; a call of the prefilter, chiamata_costa
 // (its set-up, its last turn of two vectors and its exit) and a unit each
 // finestre_a_unita windows it passes over, which its loop tests a vector
-// at a time; a probe of a run, campione_costa and a unit a byte it reads.
+// at a time; a probe of a run, campione_costa and a unit a byte it reads;
+// a window of a short word that passes the prefilter, candidato_costa, the
+// branch on its answer, and a unit a byte compared.
 constexpr size_t passo_costa = 4;
 constexpr size_t salto_costa = 2;
 constexpr size_t chiamata_costa = 8;
 constexpr size_t finestre_a_unita = 8;
 constexpr size_t campione_costa = 2;
+constexpr size_t candidato_costa = 2;
+
+// The longest word whose windows that pass the prefilter are compared in
+// place, each in full with no branch on where it differs, so that a text
+// full of them costs at most so many bytes a window (the memchr crate's
+// value for the same way).
+constexpr size_t corta = 32;
 
 // The least length of a word of one byte that runs are probed for: a
 // shorter one is probed nearly at every byte, where the prefilter's vectors
 // pass over more a cycle.
 constexpr size_t corsa_minima = 8;
+
+// How a word of up to corta bytes is searched.
+enum class corte {
+    in_loco, // the prefilter's windows compared in place
+    due_vie, // as any other word
+};
 
 // How a word of one byte is searched.
 enum class corse {
@@ -51,11 +67,12 @@ enum class corse {
 
 // What the search may be told to do otherwise: the program takes these.
 // A caller's rules give the same names: the prefilter's keeping, a type
-// with acceso and conta as resa_prefiltro's; how runs are searched; and
-// who is told what the search spends.
+// with acceso and conta as resa_prefiltro's; how runs and short words are
+// searched; and who is told what the search spends.
 struct regole {
     using prefiltro = resa_prefiltro;
     static constexpr corse di_corse = corse::proprie;
+    static constexpr corte di_corte = corte::in_loco;
     void spesa(voce /*v*/, size_t /*dove*/, size_t /*quanto*/) const { }
 };
 
@@ -101,6 +118,22 @@ size_t con_due_vie(
     return std::string_view::npos;
 }
 
+// A word of up to corta bytes: the prefilter's scan, always, each window
+// that passes compared with the word in place.
+template <class R>
+size_t in_loco(
+    const unsigned char* t, size_t n, const unsigned char* x, size_t m, corsia c, const R& r)
+{
+    const size_t ultima = n - m;
+    const auto prova = [&](size_t j) {
+        r.spesa(voce::candidato, j, m);
+        return uguale_corta(x, m, t + j);
+    };
+    const size_t j = scandisci_prove(c, t, 0, ultima, rari(x, m), prova);
+    r.spesa(voce::chiamata, 0, j);
+    return j > ultima ? std::string_view::npos : j;
+}
+
 // Whether x[0, m) is one byte repeated.
 inline bool tutta_uguale(const unsigned char* x, size_t m)
 {
@@ -113,22 +146,22 @@ inline bool tutta_uguale(const unsigned char* x, size_t m)
 // occurs at 0. The same answer as std::string_view::find.
 //
 // The rule. A word of one byte is memchr's. A word of corsa_minima or
-// more copies of one byte is found by its runs (corsa.h). Any other word is
-// found by Two-Way, which tests one window at a time and always moves on;
-// a window whose last byte the word lacks is passed over with the m - 1
-// after it; at any other where it knows nothing of the window, it first
-// calls the prefilter, which passes over, a vector of windows at a time,
-// those whose bytes at the word's two rarest offsets differ from the
-// word's. The prefilter is kept while a round of 32 calls passes over 2 windows
-// a call on average; after a round that does not, it is off to the end of
-// the block of 2^16 windows, and at each block it is on again and its two
-// counters start again (resa_prefiltro). Nothing else is carried from
-// window to window: Two-Way's own memory of a periodic word, which no
-// prefilter call ever drops, and those two counters within a block.
+// more copies of one byte is found by its runs (corsa.h). A word of up to
+// corta bytes is found by the prefilter's scan, which passes over, a vector
+// of windows at a time, those whose bytes at the word's two rarest offsets
+// differ from the word's, each other window compared with the word in
+// place. Any longer word is found by Two-Way, which tests one window at a
+// time and always moves on: a window whose last byte the word lacks is
+// passed over with the m - 1 after it; at any other where Two-Way knows
+// nothing of the window, it first calls the prefilter's scan, while the
+// rule keeps it: each round of 32 calls must pass over 2 windows a call on
+// average, or the prefilter is off for the next 4,096 windows
+// (resa_prefiltro). Nothing else is carried from window to window but what
+// Two-Way knows of a periodic word, which no call of the prefilter drops.
 //
 // The bound, in the units above, over every block of B = 2^16 windows, a
-// unit charged to the block of the window where it is spent (a call's
-// windows to the blocks that hold them), m the word's length:
+// unit charged to the block of the window where it is spent (the windows a
+// scan passes over to the blocks that hold them), m the word's length:
 // - Two-Way steps at most B times, a window at most once, and compares at
 //   most 4 B + 3 m bytes. A window that mismatches in the right part x[l, m)
 //   compares no more bytes there than it moves on; one that reads the left
@@ -144,27 +177,31 @@ inline bool tutta_uguale(const unsigned char* x, size_t m)
 //   on since the first. Where d < m - l, the reads overlap, so d is a
 //   period of the right part and d >= p; were d <= m - l - p they would
 //   overlap by p or more, the text under both would have period p, and
-//   Two-Way, moving on by p with m - p known from the first (no prefilter
-//   call ever drops what it knows), would not read the second knowing
-//   nothing. So d > (m - l) / 2: two bytes a byte moved on. At most m for
-//   the shift that enters the block, and m for the one that leaves it.
+//   Two-Way, moving on by p with m - p known from the first (no call of the
+//   prefilter drops what it knows, and no window between has a last byte
+//   the word lacks), would not read the second knowing nothing. So
+//   d > (m - l) / 2: two bytes a byte moved on. At most m for the shift that
+//   enters the block, and m for the one that leaves it.
 // - The last byte's test passes over m windows each time: at most B / m + 1.
-// - The prefilter is called at most B / 2 + 3 * 32 times in a block: a
-//   round that pays has a call for each 2 windows it passes over, and those
-//   lie in the block but for the round whose last call leaves it; one
-//   round that does not pay ends the calls of the block, and the last may
-//   be short. Each call passes over windows apart from the others', a unit
-//   each 8.
+// - The prefilter is called at most B / 2 + 32 (B / 4096 + 3) times in a
+//   block: a round that pays has a call for each 2 windows it passes over,
+//   and those lie in the block but for a round that crosses either end;
+//   a round that does not pay is followed by 4,096 windows with no call.
+//   Each call passes over windows apart from the others', a unit each 8.
+// - A word of up to 32 bytes costs its scan's windows, a unit each 8, and
+//   at most B windows compared in place, each candidato_costa and m bytes.
 // - For a word of one byte repeated, a probe moves on m bytes, or more than
 //   m past a run too short, and reads no byte that another probe reads
 //   about it: at most B / m + 1 probes and 2 (B + m) bytes.
-// So a block costs at most 12 B + B / 8 + 2 B / m + 3 m + 770 units: linear
-// time, and the same bound whatever came before the block, since all that
-// is carried into it is what Two-Way knows of the window it enters at.
-// tests/salita.cpp climbs for texts that pass it, part by part.
+// So a block costs at most 12 B + B / 8 + 2 B / m + 3 m + 4,866 units for a
+// word of more than 32 bytes, and (m + 2) B + B / 8 + 8 for a shorter one:
+// linear time, and the same bound whatever came before the block, since
+// all that is carried into it is what Two-Way knows of the window it enters
+// at and one round's counters. tests/salita.cpp climbs for texts that pass
+// it, part by part.
 template <class R = cerca_dettagli::regole>
-std::size_t cerca(std::string_view testo, std::string_view parola,
-    corsia c = corsia::automatica, const R& r = R {})
+std::size_t cerca(std::string_view testo, std::string_view parola, corsia c = corsia::automatica,
+    const R& r = R {})
 {
     using namespace cerca_dettagli;
     constexpr size_t npos = std::string_view::npos;
@@ -188,6 +225,8 @@ std::size_t cerca(std::string_view testo, std::string_view parola,
             [&r](size_t dove, size_t letti) { r.spesa(voce::campione, dove, letti); });
     if (c == corsia::automatica)
         c = n < breve ? corsia::otto : corsia_migliore();
+    if (R::di_corte == corte::in_loco && m <= corta)
+        return in_loco(t, n, x, m, c, r);
     return con_due_vie(t, n, x, m, c, r);
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "due_vie.h"
 
@@ -34,7 +35,31 @@ struct coppia {
     unsigned char b[2];
 };
 
-namespace otto {
+// Whether x[0, m) and t[0, m) agree, for a short x: the eight bytes at a
+// time that the word has, all read, so that the only branch that depends
+// on the text is the answer's, which mostly is no.
+inline bool uguale_corta(const unsigned char* x, size_t m, const unsigned char* t)
+{
+    if (m < 8) {
+        if (m < 4)
+            return std::memcmp(x, t, m) == 0;
+        // Two four-byte halves that overlap, as the eight-byte blocks do.
+        const auto quattro = [](const unsigned char* p) {
+            std::uint32_t u;
+            std::memcpy(&u, p, 4);
+            return u;
+        };
+        return ((quattro(x) ^ quattro(t)) | (quattro(x + m - 4) ^ quattro(t + m - 4))) == 0;
+    }
+    std::uint64_t d = 0;
+    for (size_t i = 0; i + 8 <= m; i += 8)
+        d |= otto_da(x + i) ^ otto_da(t + i);
+    return (d | (otto_da(x + m - 8) ^ otto_da(t + m - 8))) == 0;
+}
+
+} // namespace cerca_dettagli
+
+namespace cerca_dettagli::otto {
 
 // A 64-bit word, a window to a byte; a lane where the bytes agree has its
 // high bit set, exactly: the low seven bits and 0x7f carry into the high
@@ -44,44 +69,34 @@ struct L {
     static constexpr size_t larghezza = 8;
     static constexpr std::uint64_t bassi = 0x7f7f7f7f7f7f7f7fU;
 
-    static vettore carica(const unsigned char* p)
-    {
-        return otto_da(p);
-    }
-    static vettore tutti(unsigned char c)
-    {
-        return 0x0101010101010101U * c;
-    }
+    static vettore carica(const unsigned char* p) { return otto_da(p); }
+    static vettore tutti(unsigned char c) { return 0x0101010101010101U * c; }
     static vettore uguali(vettore a, vettore b)
     {
         const std::uint64_t x = a ^ b;
         return ~(((x & bassi) + bassi) | x) & ~bassi;
     }
-    static vettore e(vettore a, vettore b)
-    {
-        return a & b;
-    }
-    static vettore o(vettore a, vettore b)
-    {
-        return a | b;
-    }
-    static bool vuoto(vettore a)
-    {
-        return a == 0;
-    }
-    static size_t primo(vettore a)
+    static vettore e(vettore a, vettore b) { return a & b; }
+    static vettore o(vettore a, vettore b) { return a | b; }
+    static bool vuoto(vettore a) { return a == 0; }
+    // A bit a lane that agrees, the first window's lowest.
+    static std::uint64_t maschera(vettore a)
     {
 #ifdef CONTIENE_A_OTTO
-        return static_cast<size_t>(__builtin_ctzll(a)) / 8;
+        return a;
 #else
-        return static_cast<size_t>(__builtin_clzll(a)) / 8;
+        return __builtin_bswap64(a);
 #endif
+    }
+    static size_t posto(std::uint64_t q)
+    {
+        return static_cast<size_t>(__builtin_ctzll(q)) / 8;
     }
 };
 
-#include "scansione.h"
+#include "scansione.h" // NOLINT(readability-duplicate-include): once a lane
 
-} // namespace otto
+} // namespace cerca_dettagli::otto
 
 #ifdef CONTIENE_X86
 
@@ -94,7 +109,7 @@ struct L {
 #pragma GCC target("sse2")
 #endif
 
-namespace sse2 {
+namespace cerca_dettagli::sse2 {
 
 struct L {
     using vettore = __m128i;
@@ -104,35 +119,18 @@ struct L {
     {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     }
-    static vettore tutti(unsigned char c)
-    {
-        return _mm_set1_epi8(static_cast<char>(c));
-    }
-    static vettore uguali(vettore a, vettore b)
-    {
-        return _mm_cmpeq_epi8(a, b);
-    }
-    static vettore e(vettore a, vettore b)
-    {
-        return _mm_and_si128(a, b);
-    }
-    static vettore o(vettore a, vettore b)
-    {
-        return _mm_or_si128(a, b);
-    }
-    static bool vuoto(vettore a)
-    {
-        return _mm_movemask_epi8(a) == 0;
-    }
-    static size_t primo(vettore a)
-    {
-        return static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(_mm_movemask_epi8(a))));
-    }
+    static vettore tutti(unsigned char c) { return _mm_set1_epi8(static_cast<char>(c)); }
+    static vettore uguali(vettore a, vettore b) { return _mm_cmpeq_epi8(a, b); }
+    static vettore e(vettore a, vettore b) { return _mm_and_si128(a, b); }
+    static vettore o(vettore a, vettore b) { return _mm_or_si128(a, b); }
+    static bool vuoto(vettore a) { return _mm_movemask_epi8(a) == 0; }
+    static std::uint64_t maschera(vettore a) { return static_cast<unsigned>(_mm_movemask_epi8(a)); }
+    static size_t posto(std::uint64_t q) { return static_cast<size_t>(__builtin_ctzll(q)); }
 };
 
-#include "scansione.h"
+#include "scansione.h" // NOLINT(readability-duplicate-include): once a lane
 
-} // namespace sse2
+} // namespace cerca_dettagli::sse2
 
 #if defined(__clang__)
 #pragma clang attribute pop
@@ -143,7 +141,7 @@ struct L {
 #pragma GCC target("avx2")
 #endif
 
-namespace avx2 {
+namespace cerca_dettagli::avx2 {
 
 struct L {
     using vettore = __m256i;
@@ -153,42 +151,33 @@ struct L {
     {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     }
-    static vettore tutti(unsigned char c)
+    static vettore tutti(unsigned char c) { return _mm256_set1_epi8(static_cast<char>(c)); }
+    static vettore uguali(vettore a, vettore b) { return _mm256_cmpeq_epi8(a, b); }
+    static vettore e(vettore a, vettore b) { return _mm256_and_si256(a, b); }
+    static vettore o(vettore a, vettore b) { return _mm256_or_si256(a, b); }
+    static bool vuoto(vettore a) { return _mm256_testz_si256(a, a) != 0; }
+    static std::uint64_t maschera(vettore a)
     {
-        return _mm256_set1_epi8(static_cast<char>(c));
+        return static_cast<std::uint32_t>(_mm256_movemask_epi8(a));
     }
-    static vettore uguali(vettore a, vettore b)
-    {
-        return _mm256_cmpeq_epi8(a, b);
-    }
-    static vettore e(vettore a, vettore b)
-    {
-        return _mm256_and_si256(a, b);
-    }
-    static vettore o(vettore a, vettore b)
-    {
-        return _mm256_or_si256(a, b);
-    }
-    static bool vuoto(vettore a)
-    {
-        return _mm256_testz_si256(a, a) != 0;
-    }
-    static size_t primo(vettore a)
-    {
-        return static_cast<size_t>(
-            __builtin_ctz(static_cast<unsigned>(_mm256_movemask_epi8(a))));
-    }
+    static size_t posto(std::uint64_t q) { return static_cast<size_t>(__builtin_ctzll(q)); }
 };
 
-#include "scansione.h"
+#include "scansione.h" // NOLINT(readability-duplicate-include): once a lane
 
-} // namespace avx2
+} // namespace cerca_dettagli::avx2
 
 #if defined(__clang__)
 #pragma clang attribute pop
 #else
 #pragma GCC pop_options
 #endif
+
+#endif
+
+namespace cerca_dettagli {
+
+#ifdef CONTIENE_X86
 
 inline bool ha_sse2()
 {
@@ -249,8 +238,7 @@ inline corsia corsia_migliore()
 }
 
 // The scan of lane c, which the processor has.
-inline size_t scandisci(
-    corsia c, const unsigned char* t, size_t j, size_t ultima, const coppia& p)
+inline size_t scandisci(corsia c, const unsigned char* t, size_t j, size_t ultima, const coppia& p)
 {
     switch (c) {
 #ifdef CONTIENE_X86
@@ -261,6 +249,24 @@ inline size_t scandisci(
 #endif
     default:
         return otto::scandisci(t, j, ultima, p);
+    }
+}
+
+// The scan of lane c with each window that passes handed to prova, until
+// it says the word is there.
+template <class P>
+size_t scandisci_prove(
+    corsia c, const unsigned char* t, size_t j, size_t ultima, const coppia& p, const P& prova)
+{
+    switch (c) {
+#ifdef CONTIENE_X86
+    case corsia::avx2:
+        return avx2::scandisci_prove(t, j, ultima, p, prova);
+    case corsia::sse2:
+        return sse2::scandisci_prove(t, j, ultima, p, prova);
+#endif
+    default:
+        return otto::scandisci_prove(t, j, ultima, p, prova);
     }
 }
 

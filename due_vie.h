@@ -90,10 +90,7 @@ enum class forma {
 struct insieme {
     std::uint64_t bit[4];
 
-    [[nodiscard]] bool ha(unsigned char c) const
-    {
-        return (bit[c >> 6U] >> (c & 63U) & 1U) != 0;
-    }
+    [[nodiscard]] bool ha(unsigned char c) const { return (bit[c >> 6U] >> (c & 63U) & 1U) != 0; }
 };
 
 // The word as Two-Way sees it: cut at l, how far a full match moves on,

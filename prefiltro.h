@@ -1,6 +1,6 @@
 // Whether the prefilter is worth a call: kept while the windows it passes
 // over pay for it, as the memchr crate's PrefilterState keeps its own, and
-// tried afresh at each block of windows.
+// tried again a little further on.
 #ifndef CONTIENE_PREFILTRO_H
 #define CONTIENE_PREFILTRO_H
 
@@ -10,25 +10,15 @@ namespace cerca_dettagli {
 
 using std::size_t;
 
-// The stretch of windows that the prefilter's keeping starts afresh at,
-// and that the search's bound is stated for: long enough that a round that
-// does not pay, tried once a block, adds under 1% to what Two-Way spends
-// alone over it (at least 2 units a window where windows pass the
-// prefilter's pair), and short enough that a text that pays again after a
-// stretch that did not loses at most 64 KiB at Two-Way's pace.
+// The stretch of windows that the search's bound is stated for.
 constexpr size_t blocco = size_t {1} << 16;
 
 // Whether the prefilter is on: two counters over the calls of the round in
-// hand, and the end of the block they count in. Each round of giro calls
-// must pass over minimo windows a call on average, or the prefilter is off
-// to the block's end; at each block the counters start again, and it is
-// on, so that what it passed over before does not keep it on where it no
-// longer pays, nor a stretch where it did not pay keep it off.
-enum class stato_prefiltro {
-    acceso,
-    spento,
-};
-
+// hand, and the window it is off until. Each round of giro calls must pass
+// over minimo windows a call on average, or the prefilter is off for the
+// next pausa windows; the counters start again each round, so that what it
+// passed over long before does not keep it on where it no longer pays, nor
+// a stretch where it did not pay keep it off for long.
 struct resa_prefiltro {
     // Enough calls for one long gap amid windows that pass not to decide
     // alone, and few enough that a round that does not pay costs little:
@@ -42,32 +32,28 @@ struct resa_prefiltro {
     // rule is within 4% of either; at the memchr crate's 8, it turned the
     // prefilter off on 3 letters and took 2.5 times as long.
     static constexpr size_t minimo = 2;
+    // Long enough that a round that does not pay, tried again each pausa
+    // windows, adds some 2% to what Two-Way spends alone over them (at
+    // least 2 units a window where windows pass the prefilter's pair), and
+    // short enough that a stretch where it does not pay costs a text that
+    // pays again after it little (bench/ricerca's 3 stretches, 4 KiB each).
+    static constexpr size_t pausa = 4096;
 
     size_t chiamate = 0;
     size_t saltate = 0;
-    size_t fine = 0;
-    stato_prefiltro stato = stato_prefiltro::acceso;
+    size_t spento_fino = 0;
 
     // Whether to call the prefilter at window j.
-    [[nodiscard]] bool acceso(size_t j)
-    {
-        if (j >= fine) {
-            fine = (j / blocco + 1) * blocco;
-            chiamate = 0;
-            saltate = 0;
-            stato = stato_prefiltro::acceso;
-        }
-        return stato == stato_prefiltro::acceso;
-    }
+    [[nodiscard]] bool acceso(size_t j) const { return j >= spento_fino; }
 
     // A call from window j passed over quante windows.
-    void conta(size_t /*j*/, size_t quante)
+    void conta(size_t j, size_t quante)
     {
         saltate += quante;
         if (++chiamate < giro)
             return;
         if (saltate < minimo * giro)
-            stato = stato_prefiltro::spento;
+            spento_fino = j + quante + pausa;
         chiamate = 0;
         saltate = 0;
     }

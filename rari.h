@@ -1,6 +1,6 @@
 // Which two of the word's bytes the prefilter watches: the rarest in
-// ordinary text, far apart, so that a window of the text seldom agrees with
-// the word at both by chance.
+// ordinary text, so that a window of the text seldom agrees with the word
+// at both by chance.
 #ifndef CONTIENE_RARI_H
 #define CONTIENE_RARI_H
 
@@ -40,9 +40,12 @@ inline unsigned frequenza(unsigned char c)
     return frequenze.di[c];
 }
 
-// The rarest byte at its first offset, then the rarest of the other bytes,
-// the farther from it the better; where the word has one byte only, its
-// last offset. m is at least 2.
+// The rarest byte at its first offset, then the rarest of the other bytes
+// at its offset nearest the first; where the word has one byte only, the
+// next offset. A byte other than the first keeps a run of the first from
+// passing; near it, a periodic text that does not hold the word seldom has
+// both at their distance (a text of "ba" repeated never has the b and the
+// a of "bbaaaa" two apart). m is at least 2.
 inline coppia rari(const unsigned char* x, size_t m)
 {
     size_t i = 0;
@@ -50,12 +53,12 @@ inline coppia rari(const unsigned char* x, size_t m)
         if (frequenza(x[q]) < frequenza(x[i]))
             i = q;
     const auto distanza = [i](size_t q) { return q > i ? q - i : i - q; };
-    size_t k = i == m - 1 ? 0 : m - 1;
+    size_t k = i == 0 ? 1 : i - 1;
     for (size_t q = 0; q < m; ++q) {
         if (x[q] == x[i])
             continue;
         if (x[k] == x[i] || frequenza(x[q]) < frequenza(x[k])
-            || (frequenza(x[q]) == frequenza(x[k]) && distanza(q) > distanza(k)))
+            || (frequenza(x[q]) == frequenza(x[k]) && distanza(q) < distanza(k)))
             k = q;
     }
     return {{i, k}, {x[i], x[k]}};

@@ -490,33 +490,29 @@ double mediana(std::vector<double> v)
 
 // The search's rules as the bench changes them: the prefilter never
 // called, or called wherever Two-Way knows nothing of a window; runs of one
-// byte searched as any other word.
+// byte, and words of up to 32 bytes, searched as any other word.
 struct mai {
-    [[nodiscard]] static bool acceso(std::size_t /*j*/)
-    {
-        return false;
-    }
+    [[nodiscard]] static bool acceso(std::size_t /*j*/) { return false; }
     static void conta(std::size_t /*j*/, std::size_t /*quante*/) { }
 };
 
 struct sempre {
-    [[nodiscard]] static bool acceso(std::size_t /*j*/)
-    {
-        return true;
-    }
+    [[nodiscard]] static bool acceso(std::size_t /*j*/) { return true; }
     static void conta(std::size_t /*j*/, std::size_t /*quante*/) { }
 };
 
-template <class P, cerca_dettagli::corse C>
+template <class P, cerca_dettagli::corse C, cerca_dettagli::corte B>
 struct regole_del_banco : cerca_dettagli::regole {
     using prefiltro = P;
     static constexpr cerca_dettagli::corse di_corse = C;
+    static constexpr cerca_dettagli::corte di_corte = B;
 };
 
 // The search's parts that --senza turns off, each by its name, so that
-// the bench can time what each is worth: the prefilter (Two-Way alone), its
-// keeping (the prefilter always), the runs' own way.
-constexpr const char* parti[] = {"prefilter", "keeping", "runs"};
+// the bench can time what each is worth: the prefilter (Two-Way alone, for
+// every word), its keeping (the prefilter always, for every word), the
+// runs' own way, the short words' own way.
+constexpr const char* parti[] = {"prefilter", "keeping", "runs", "in-place"};
 
 const std::vector<std::string>& elenco_senza()
 {
@@ -526,33 +522,37 @@ const std::vector<std::string>& elenco_senza()
 
 using cercatore = std::function<std::size_t(std::string_view, std::string_view)>;
 
-template <class P, cerca_dettagli::corse C>
-cercatore con(corsia c)
+template <class P, cerca_dettagli::corse C, cerca_dettagli::corte B> cercatore con(corsia c)
 {
     return [c](std::string_view t, std::string_view p) {
-        return cerca(t, p, c, regole_del_banco<P, C> {});
+        return cerca(t, p, c, regole_del_banco<P, C, B> {});
     };
 }
 
-template <class P>
-cercatore con_corse(bool corse_spente, corsia c)
+template <class P, cerca_dettagli::corse C> cercatore con_corte(bool corte_spente, corsia c)
+{
+    using cerca_dettagli::corte;
+    return corte_spente ? con<P, C, corte::due_vie>(c) : con<P, C, corte::in_loco>(c);
+}
+
+template <class P> cercatore con_corse(bool corse_spente, bool corte_spente, corsia c)
 {
     using cerca_dettagli::corse;
-    return corse_spente ? con<P, corse::due_vie>(c) : con<P, corse::proprie>(c);
+    return corse_spente ? con_corte<P, corse::due_vie>(corte_spente, c)
+                        : con_corte<P, corse::proprie>(corte_spente, c);
 }
 
 // cerca by lane c with the parts named in spenti turned off.
 cercatore cerca_senza(const std::vector<std::string>& spenti, corsia c)
 {
-    const auto spenta = [&](const char* n) {
-        return std::find(spenti.begin(), spenti.end(), n) != spenti.end();
-    };
-    const bool corse = spenta("runs");
+    const auto spenta
+        = [&](const char* n) { return std::find(spenti.begin(), spenti.end(), n) != spenti.end(); };
+    // Two-Way alone, or with the prefilter always, is so for every word.
     if (spenta("prefilter"))
-        return con_corse<mai>(corse, c);
+        return con_corse<mai>(true, true, c);
     if (spenta("keeping"))
-        return con_corse<sempre>(corse, c);
-    return con_corse<cerca_dettagli::resa_prefiltro>(corse, c);
+        return con_corse<sempre>(true, true, c);
+    return con_corse<cerca_dettagli::resa_prefiltro>(spenta("runs"), spenta("in-place"), c);
 }
 
 // The features of a set named as NAME+NAME.

@@ -148,9 +148,9 @@ void confronta_qui(
         if (avuto == voluto)
             continue;
         const auto posizione = [](std::size_t k) { return static_cast<std::ptrdiff_t>(k); };
-        std::cerr << nome(v) << ", " << dove << ": text \"" << mostra(testo.substr(0, 200)) << "\" ("
-                  << testo.size() << " bytes), word \"" << mostra(parola.substr(0, 200)) << "\" ("
-                  << parola.size() << " bytes): got " << posizione(avuto) << ", want "
+        std::cerr << nome(v) << ", " << dove << ": text \"" << mostra(testo.substr(0, 200))
+                  << "\" (" << testo.size() << " bytes), word \"" << mostra(parola.substr(0, 200))
+                  << "\" (" << parola.size() << " bytes): got " << posizione(avuto) << ", want "
                   << posizione(voluto) << '\n';
         std::exit(1);
     }
@@ -343,9 +343,8 @@ void scansioni()
                 const std::size_t avuto = cerca_dettagli::scandisci(c, t, j, ultima, f);
                 if (avuto != voluto) {
                     std::cerr << "lane " << static_cast<int>(c) << ": offsets " << f.o[0] << ", "
-                              << f.o[1] << ", text \"" << testo << "\", word of " << m
-                              << ", from " << j << ": got " << avuto << ", want " << voluto
-                              << '\n';
+                              << f.o[1] << ", text \"" << testo << "\", word of " << m << ", from "
+                              << j << ": got " << avuto << ", want " << voluto << '\n';
                     std::exit(1);
                 }
             }
@@ -354,8 +353,9 @@ void scansioni()
 }
 
 // The prefilter's pair: two offsets of the word, apart, with the word's
-// bytes there, and two bytes that differ wherever the word has two: words
-// of runs of one byte, long and short, the rare ones anywhere among them.
+// bytes there, the first none rarer elsewhere in the word, the second
+// another byte wherever the word has two: words of runs of one byte, long
+// and short, the rare ones anywhere among them.
 void coppie()
 {
     sequenza s;
@@ -367,9 +367,13 @@ void coppie()
         parola.resize(m);
         const auto* x = reinterpret_cast<const unsigned char*>(parola.data());
         const cerca_dettagli::coppia c = cerca_dettagli::rari(x, m);
+        using cerca_dettagli::frequenza;
+        bool giusta = c.o[0] < m && c.o[1] < m && c.o[0] != c.o[1] && c.b[0] == x[c.o[0]]
+            && c.b[1] == x[c.o[1]];
         const bool una = parola.find_first_not_of(parola[0]) == std::string::npos;
-        const bool giusta = c.o[0] < m && c.o[1] < m && c.o[0] != c.o[1] && c.b[0] == x[c.o[0]]
-            && c.b[1] == x[c.o[1]] && (una || c.b[0] != c.b[1]);
+        giusta = giusta && (una || c.b[0] != c.b[1]);
+        for (std::size_t q = 0; q < m && giusta; ++q)
+            giusta = frequenza(x[q]) >= frequenza(c.b[0]);
         if (!giusta) {
             std::cerr << "the pair of " << mostra(parola) << ": " << c.o[0] << ", " << c.o[1]
                       << '\n';

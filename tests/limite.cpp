@@ -21,6 +21,7 @@ namespace {
 
 using cerca_dettagli::blocco;
 using cerca_dettagli::corse;
+using cerca_dettagli::corte;
 using cerca_dettagli::resa_prefiltro;
 
 constexpr std::size_t mib = std::size_t {1} << 20;
@@ -95,11 +96,11 @@ std::string senza_ripetute(std::size_t k, std::size_t n)
     return r;
 }
 
-std::vector<caso> casi()
+const std::string lettere = "abcdefghijklmnopqrstuvwxyz";
+
+// The texts of the three steps that did not hold, A, B and C.
+void tre_passi(std::vector<caso>& r, sequenza& g)
 {
-    sequenza g(33);
-    std::vector<caso> r;
-    const std::string lettere = "abcdefghijklmnopqrstuvwxyz";
     // A: a text of period P from a string whose substrings of 3 are all
     // apart; the word, m bytes of it with its middle byte changed, so that
     // every window agrees with it but for one byte or none of its rare ones.
@@ -136,6 +137,12 @@ std::vector<caso> casi()
             r.push_back({"C: periodic text, a word with its middle changed", t, altra});
         }
     }
+}
+
+// Texts that steer the prefilter's keeping, runs of one byte, and words
+// where the prefilter pays all through.
+void altri(std::vector<caso>& r, sequenza& g)
+{
     // Over {0, 1}, a word of one 1 among 0s, and one of two: each block
     // opening the same 160 bytes, the rest at random.
     for (const std::string parola : {"00000100", "00001100"}) {
@@ -151,8 +158,8 @@ std::vector<caso> casi()
         std::string apertura;
         while (apertura.size() < 4096)
             apertura += std::string(1 + g.sotto(23), ' ') + inglese(1 + g.sotto(8), g);
-        const std::string t = per_blocchi(
-            4 * mib, blocco, apertura, [&](std::size_t n) { return inglese(n, g); });
+        const std::string t
+            = per_blocchi(4 * mib, blocco, apertura, [&](std::size_t n) { return inglese(n, g); });
         r.push_back({"24 spaces, blocks opening on spaces", t, parola});
         r.push_back({"e x 40, English", inglese(4 * mib, g), std::string(40, 'e')});
         std::string corte;
@@ -160,6 +167,10 @@ std::vector<caso> casi()
             corte += std::string(1 + g.sotto(39), 'e') + 'x';
         r.push_back({"e x 40, runs of up to 39", corte, std::string(40, 'e')});
     }
+}
+
+void contro_il_prefiltro(std::vector<caso>& r, sequenza& g)
+{
     // English, then near copies of the word, which the prefilter lets
     // through, in stretches of many lengths about a block's.
     {
@@ -209,13 +220,22 @@ std::vector<caso> casi()
     r.push_back({"English, 16 letters", inglese(4 * mib, g), "qwertyuiopasdfgh"});
     for (const std::size_t m : {300U, 5000U, 70000U})
         r.push_back({"English, a word of letters", inglese(4 * mib, g), a_caso(lettere, m, g)});
+}
+
+std::vector<caso> casi()
+{
+    sequenza g(33);
+    std::vector<caso> r;
+    tre_passi(r, g);
+    altri(r, g);
+    contro_il_prefiltro(r, g);
     return r;
 }
 
 // Whether every block of one search is within the bound, and its answer
 // right.
-bool nei_limiti(const caso& c, const char* via, const registro& r, std::size_t avuta,
-    tenuta k = tenuta::regola)
+bool nei_limiti(
+    const caso& c, const char* via, const registro& r, std::size_t avuta, tenuta k = tenuta::regola)
 {
     const std::size_t finestre = c.testo.size() - c.parola.size() + 1;
     const std::size_t m = c.parola.size();
@@ -245,13 +265,15 @@ bool esamina(const caso& c)
     bool bene
         = nei_limiti(c, "the search", insieme, conta<resa_prefiltro>(c.testo, c.parola, insieme));
     bene = nei_limiti(c, "Two-Way alone", due_vie,
-               conta<mai, corse::due_vie>(c.testo, c.parola, due_vie))
+               conta<mai, corse::due_vie, corte::due_vie>(c.testo, c.parola, due_vie))
         && bene;
     bene = nei_limiti(c, "the prefilter always", sempre_acceso,
-               conta<sempre, corse::due_vie>(c.testo, c.parola, sempre_acceso), tenuta::sempre)
+               conta<sempre, corse::due_vie, corte::due_vie>(c.testo, c.parola, sempre_acceso),
+               tenuta::sempre)
         && bene;
-    bene = nei_limiti(c, "runs as other words", come_parole,
-               conta<resa_prefiltro, corse::due_vie>(c.testo, c.parola, come_parole))
+    bene
+        = nei_limiti(c, "runs and short words as other words", come_parole,
+              conta<resa_prefiltro, corse::due_vie, corte::due_vie>(c.testo, c.parola, come_parole))
         && bene;
     double al_piu_caro = 0;
     for (std::size_t b = 0; b < insieme.blocchi.size(); ++b) {

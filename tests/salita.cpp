@@ -24,7 +24,6 @@
 namespace {
 
 using cerca_dettagli::blocco;
-using cerca_dettagli::corse;
 using cerca_dettagli::resa_prefiltro;
 
 struct prova {
@@ -35,8 +34,8 @@ struct prova {
 
 std::string_view alfabeto(sequenza& s)
 {
-    static const std::string_view alfabeti[] = {"ab", "abc", "ACGT",
-        "abcdefghijklmnopqrstuvwxyz ", std::string_view("\0\x80\xff a", 5)};
+    static const std::string_view alfabeti[]
+        = {"ab", "abc", "ACGT", "abcdefghijklmnopqrstuvwxyz ", std::string_view("\0\x80\xff a", 5)};
     return alfabeti[s.sotto(std::size(alfabeti))];
 }
 
@@ -102,7 +101,8 @@ std::string tratto(const std::string& x, std::size_t n, sequenza& s)
         break;
     case 2: {
         const std::size_t da = s.sotto(x.size());
-        const std::string unita = x.substr(da, 1 + s.sotto(std::min<std::size_t>(x.size() - da, 64)));
+        const std::string unita
+            = x.substr(da, 1 + s.sotto(std::min<std::size_t>(x.size() - da, 64)));
         for (std::size_t i = s.sotto(unita.size()); r.size() < n; ++i)
             r += unita[i % unita.size()];
         break;
@@ -171,8 +171,7 @@ prova cambiata(const prova& p, sequenza& s)
 }
 
 // The least time of a few runs of f, in nanoseconds a byte of t.
-template <class F>
-double ns_a_byte(std::string_view t, F f)
+template <class F> double ns_a_byte(std::string_view t, F f)
 {
     double meglio = 1e300;
     for (int k = 0; k < 20; ++k) {
@@ -194,9 +193,10 @@ void tempi(const prova& p)
     const double sempre_acceso
         = ns_a_byte(t, [&] { return cerca_per(via::sempre_prefiltro, t, x); });
     const double come_parole
-        = ns_a_byte(t, [&] { return cerca_per(via::corse_come_parole, t, x); });
+        = ns_a_byte(t, [&] { return cerca_per(via::corte_come_parole, t, x); });
     std::printf("in time, on it: the search %.3f ns a byte; Two-Way alone %.3f (%.2f times the "
-                "search's), the prefilter always %.3f (%.2f), runs as other words %.3f (%.2f)\n",
+                "search's), the prefilter always %.3f (%.2f), short words and runs as other "
+                "words %.3f (%.2f)\n",
         tutto, due_vie, due_vie / tutto, sempre_acceso, sempre_acceso / tutto, come_parole,
         come_parole / tutto);
 }
@@ -206,7 +206,8 @@ void tempi(const prova& p)
 int main(int argc, char** argv)
 {
     const long passi = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 2000;
-    const auto seme = static_cast<std::uint64_t>(argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 38);
+    const auto seme
+        = static_cast<std::uint64_t>(argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 38);
     sequenza s(seme);
     // Steps with no gain before the climb starts again elsewhere.
     constexpr long pazienza = 150;

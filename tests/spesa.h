@@ -20,13 +20,15 @@ struct conto {
     std::uint64_t finestre = 0;
     std::uint64_t campioni = 0;
     std::uint64_t letti = 0;
+    std::uint64_t candidati = 0;
+    std::uint64_t in_loco = 0;
 
     [[nodiscard]] std::uint64_t unita() const
     {
         using namespace cerca_dettagli;
         return passo_costa * passi + confronti + salto_costa * salti + chiamata_costa * chiamate
             + (finestre + finestre_a_unita - 1) / finestre_a_unita + campione_costa * campioni
-            + letti;
+            + letti + candidato_costa * candidati + in_loco;
     }
 };
 
@@ -57,8 +59,8 @@ struct registro {
             ++c.chiamate;
             // The windows passed over, each to its own block.
             for (std::size_t k = dove; k < dove + quanto;) {
-                const std::size_t fine
-                    = std::min(dove + quanto, (k / cerca_dettagli::blocco + 1) * cerca_dettagli::blocco);
+                const std::size_t fine = std::min(
+                    dove + quanto, (k / cerca_dettagli::blocco + 1) * cerca_dettagli::blocco);
                 di(k).finestre += fine - k;
                 k = fine;
             }
@@ -67,12 +69,17 @@ struct registro {
             ++c.campioni;
             c.letti += quanto;
             break;
+        case voce::candidato:
+            ++c.candidati;
+            c.in_loco += quanto;
+            break;
         }
     }
 };
 
-template <class P, cerca_dettagli::corse C = cerca_dettagli::corse::proprie>
-struct osserva : regole_con<P, C> {
+template <class P, cerca_dettagli::corse C = cerca_dettagli::corse::proprie,
+    cerca_dettagli::corte B = cerca_dettagli::corte::in_loco>
+struct osserva : regole_con<P, C, B> {
     registro* r = nullptr;
     void spesa(cerca_dettagli::voce v, std::size_t dove, std::size_t quanto) const
     {
@@ -105,8 +112,8 @@ enum class tenuta {
 // finestre windows in all, with their bounds as cerca.h states them; where
 // the prefilter is kept on always, its calls are bounded only by the steps
 // and tests they come before.
-inline std::vector<parte> parti(const conto& c, std::size_t b, std::size_t finestre, std::size_t m,
-    tenuta k = tenuta::regola)
+inline std::vector<parte> parti(
+    const conto& c, std::size_t b, std::size_t finestre, std::size_t m, tenuta k = tenuta::regola)
 {
     const std::uint64_t n = std::min<std::uint64_t>(
         cerca_dettagli::blocco, finestre - std::min(finestre, b * cerca_dettagli::blocco));
@@ -122,11 +129,16 @@ inline std::vector<parte> parti(const conto& c, std::size_t b, std::size_t fines
         {"Two-Way's steps", c.passi, n, specie::conteggio},
         {"bytes Two-Way compares", c.confronti, 4 * n + 3 * m},
         {"last bytes tested", c.salti, n / m + 1, specie::conteggio},
-        {"calls of the prefilter", c.chiamate, n / 2 + 3 * giro},
+        {"calls of the prefilter", c.chiamate,
+            n / 2 + giro * (n / cerca_dettagli::resa_prefiltro::pausa + 3)},
         {"windows the prefilter passes", c.finestre, n, specie::conteggio},
         {"probes of a run", c.campioni, n / m + 1, specie::conteggio},
         {"bytes a run's probes read", c.letti, 2 * (n + m)},
-        {"units", c.unita(), 12 * n + n / 8 + 2 * n / m + 3 * m + 770},
+        {"windows compared in place", c.candidati, n, specie::conteggio},
+        {"bytes compared in place", c.in_loco, m * n},
+        {"units", c.unita(),
+            m <= cerca_dettagli::corta ? (m + 2) * n + n / 8 + 8
+                                       : 12 * n + n / 8 + 2 * n / m + 3 * m + 4866},
     };
 }
 
@@ -152,12 +164,14 @@ inline peggio il_peggio(const registro& r, std::size_t finestre, std::size_t m)
     return p;
 }
 
-// The search with the prefilter's keeping P and runs searched as C, told
-// to r.
-template <class P, cerca_dettagli::corse C = cerca_dettagli::corse::proprie>
-std::size_t conta(std::string_view t, std::string_view x, registro& r, corsia c = corsia::automatica)
+// The search with the prefilter's keeping P, runs searched as C and short
+// words as B, told to r.
+template <class P, cerca_dettagli::corse C = cerca_dettagli::corse::proprie,
+    cerca_dettagli::corte B = cerca_dettagli::corte::in_loco>
+std::size_t conta(
+    std::string_view t, std::string_view x, registro& r, corsia c = corsia::automatica)
 {
-    osserva<P, C> o;
+    osserva<P, C, B> o;
     o.r = &r;
     return cerca(t, x, c, o);
 }
