@@ -23,7 +23,7 @@ enum class voce {
     salto, // a window whose last byte the word lacks, passed over with m - 1 more
     chiamata, // a call of the prefilter from a window; quanto, the windows it passed over
     campione, // a probe of a run; quanto, the bytes it read
-    candidato, // a window of a short word compared in place; quanto, the bytes compared
+    candidato, // a window compared in place; quanto, the bytes compared
 };
 
 // The units: a step of Two-Way costs passo_costa and a unit a byte it
@@ -33,8 +33,8 @@ enum class voce {
 // (its set-up, its last turn of two vectors and its exit) and a unit each
 // finestre_a_unita windows it passes over, which its loop tests a vector
 // at a time; a probe of a run, campione_costa and a unit a byte it reads;
-// a window of a short word that passes the prefilter, candidato_costa, the
-// branch on its answer, and a unit a byte compared.
+// a window that passes the prefilter's pair and is compared in place,
+// candidato_costa, the branch on its answer, and a unit a byte compared.
 constexpr size_t passo_costa = 4;
 constexpr size_t salto_costa = 2;
 constexpr size_t chiamata_costa = 8;
@@ -83,11 +83,32 @@ template <class R>
 size_t con_due_vie(
     const unsigned char* t, size_t n, const unsigned char* x, size_t m, corsia c, const R& r)
 {
-    const studio s = studia(x, m);
     const coppia k = rari(x, m);
-    typename R::prefiltro p {};
     const size_t ultima = n - m;
+    // Eight bytes of the word about its rarest, which each window that the
+    // pair lets through is compared at in place before Two-Way steps there;
+    // a word shorter than that, which only the rules give Two-Way, has
+    // the pair alone.
+    const size_t o = m < 8 ? 0 : k.o[0] < m - 8 ? k.o[0] : m - 8;
+    const std::uint64_t otto = m < 8 ? 0 : otto_da(x + o);
+    const auto prova = [&](size_t j) {
+        if (m < 8)
+            return true;
+        r.spesa(voce::candidato, j, 8);
+        return otto_da(t + j + o) == otto;
+    };
+    typename R::prefiltro p {};
     size_t j = 0;
+    // The first call comes before the word's study, which a text where no
+    // window passes never needs.
+    if (p.acceso(0)) {
+        j = scandisci_prove(c, t, 0, ultima, k, prova);
+        r.spesa(voce::chiamata, 0, j);
+        p.conta(0, j);
+        if (j > ultima)
+            return std::string_view::npos;
+    }
+    const studio s = studia(x, m);
     size_t noto = 0;
     while (j <= ultima) {
         if (!s.byte.ha(t[j + m - 1])) {
@@ -98,7 +119,7 @@ size_t con_due_vie(
         }
         if (noto == 0 && p.acceso(j)) {
             const size_t da = j;
-            j = scandisci(c, t, j, ultima, k);
+            j = scandisci_prove(c, t, j, ultima, k, prova);
             r.spesa(voce::chiamata, da, j - da);
             p.conta(da, j - da);
             if (j > ultima)
@@ -125,11 +146,16 @@ size_t in_loco(
     const unsigned char* t, size_t n, const unsigned char* x, size_t m, corsia c, const R& r)
 {
     const size_t ultima = n - m;
+    const coppia k = rari(x, m);
+    // Eight bytes about the rarest first, from a load of the word's own
+    // kept in a register, then the rest.
+    const size_t o = m < 8 ? 0 : k.o[0] < m - 8 ? k.o[0] : m - 8;
+    const std::uint64_t otto = m < 8 ? 0 : otto_da(x + o);
     const auto prova = [&](size_t j) {
         r.spesa(voce::candidato, j, m);
-        return uguale_corta(x, m, t + j);
+        return (m < 8 || otto_da(t + j + o) == otto) && uguale_corta(x, m, t + j);
     };
-    const size_t j = scandisci_prove(c, t, 0, ultima, rari(x, m), prova);
+    const size_t j = scandisci_prove(c, t, 0, ultima, k, prova);
     r.spesa(voce::chiamata, 0, j);
     return j > ultima ? std::string_view::npos : j;
 }
@@ -154,9 +180,10 @@ inline bool tutta_uguale(const unsigned char* x, size_t m)
 // time and always moves on: a window whose last byte the word lacks is
 // passed over with the m - 1 after it; at any other where Two-Way knows
 // nothing of the window, it first calls the prefilter's scan, while the
-// rule keeps it: each round of 32 calls must pass over 2 windows a call on
-// average, or the prefilter is off for the next 4,096 windows
-// (resa_prefiltro). Nothing else is carried from window to window but what
+// rule keeps it, each window that the pair lets through compared at eight
+// bytes of the word in place: each round of 32 calls must pass over 2
+// windows a call on average, or the prefilter is off for the next 4,096
+// windows (resa_prefiltro). Nothing else is carried from window to window but what
 // Two-Way knows of a periodic word, which no call of the prefilter drops.
 //
 // The bound, in the units above, over every block of B = 2^16 windows, a
@@ -187,13 +214,14 @@ inline bool tutta_uguale(const unsigned char* x, size_t m)
 //   block: a round that pays has a call for each 2 windows it passes over,
 //   and those lie in the block but for a round that crosses either end;
 //   a round that does not pay is followed by 4,096 windows with no call.
-//   Each call passes over windows apart from the others', a unit each 8.
+//   Each call passes over windows apart from the others', a unit each 8,
+//   and compares at most 8 bytes in place at each.
 // - A word of up to 32 bytes costs its scan's windows, a unit each 8, and
 //   at most B windows compared in place, each candidato_costa and m bytes.
 // - For a word of one byte repeated, a probe moves on m bytes, or more than
 //   m past a run too short, and reads no byte that another probe reads
 //   about it: at most B / m + 1 probes and 2 (B + m) bytes.
-// So a block costs at most 12 B + B / 8 + 2 B / m + 3 m + 4,866 units for a
+// So a block costs at most 22 B + B / 8 + 2 B / m + 3 m + 4,866 units for a
 // word of more than 32 bytes, and (m + 2) B + B / 8 + 8 for a shorter one:
 // linear time, and the same bound whatever came before the block, since
 // all that is carried into it is what Two-Way knows of the window it enters

@@ -114,8 +114,12 @@ inline studio studia(const unsigned char* x, size_t m)
     const bool corto = std::memcmp(x, x + t.p, t.l) == 0;
     studio s {x, m, t.l, corto ? t.p : (t.l > m - t.l ? t.l : m - t.l) + 1,
         corto ? forma::periodica : forma::aperiodica, {}};
+    // A store a byte, none waiting on the one before it.
+    bool visto[256] = {};
     for (size_t i = 0; i < m; ++i)
-        s.byte.bit[x[i] >> 6U] |= std::uint64_t {1} << (x[i] & 63U);
+        visto[x[i]] = true;
+    for (unsigned c = 0; c < 256; ++c)
+        s.byte.bit[c >> 6U] |= static_cast<std::uint64_t>(visto[c]) << (c & 63U);
     return s;
 }
 

@@ -41,11 +41,13 @@ inline unsigned frequenza(unsigned char c)
 }
 
 // The rarest byte at its first offset, then the rarest of the other bytes
-// at its offset nearest the first; where the word has one byte only, the
-// next offset. A byte other than the first keeps a run of the first from
-// passing; near it, a periodic text that does not hold the word seldom has
-// both at their distance (a text of "ba" repeated never has the b and the
-// a of "bbaaaa" two apart). m is at least 2.
+// at its offset farthest from the first; where the word has one byte only,
+// the next offset. A byte other than the first keeps a run of the first
+// from passing, and in ordinary text two bytes far apart agree with the
+// word by chance about as seldom as their frequencies say; a periodic text
+// that lets such a pair through at every other window is held back by the
+// eight bytes that each window let through is compared at in place
+// (cerca.h). m is at least 2.
 inline coppia rari(const unsigned char* x, size_t m)
 {
     size_t i = 0;
@@ -58,7 +60,7 @@ inline coppia rari(const unsigned char* x, size_t m)
         if (x[q] == x[i])
             continue;
         if (x[k] == x[i] || frequenza(x[q]) < frequenza(x[k])
-            || (frequenza(x[q]) == frequenza(x[k]) && distanza(q) < distanza(k)))
+            || (frequenza(x[q]) == frequenza(x[k]) && distanza(q) > distanza(k)))
             k = q;
     }
     return {{i, k}, {x[i], x[k]}};

@@ -135,10 +135,10 @@ inline std::vector<parte> parti(
         {"probes of a run", c.campioni, n / m + 1, specie::conteggio},
         {"bytes a run's probes read", c.letti, 2 * (n + m)},
         {"windows compared in place", c.candidati, n, specie::conteggio},
-        {"bytes compared in place", c.in_loco, m * n},
+        {"bytes compared in place", c.in_loco, (m <= cerca_dettagli::corta ? m : 8) * n},
         {"units", c.unita(),
             m <= cerca_dettagli::corta ? (m + 2) * n + n / 8 + 8
-                                       : 12 * n + n / 8 + 2 * n / m + 3 * m + 4866},
+                                       : 22 * n + n / 8 + 2 * n / m + 3 * m + 4866},
     };
 }
 
