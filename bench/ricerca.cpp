@@ -501,11 +501,11 @@ struct sempre {
     static void conta(std::size_t /*j*/, std::size_t /*quante*/) { }
 };
 
-template <class P, cerca_dettagli::corse C, cerca_dettagli::corte B>
-struct regole_del_banco : cerca_dettagli::regole {
+template <class P, cerca_dettagli::corse C, cerca_dettagli::corte B> struct regole_del_banco {
     using prefiltro = P;
     static constexpr cerca_dettagli::corse di_corse = C;
     static constexpr cerca_dettagli::corte di_corte = B;
+    void spesa(cerca_dettagli::voce /*v*/, std::size_t /*dove*/, std::size_t /*quanto*/) const { }
 };
 
 // The search's parts that --senza turns off, each by its name, so that

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -527,14 +528,15 @@ std::vector<std::size_t> cambi_del_prefiltro(std::string_view testo, std::string
     };
     std::vector<std::size_t> r;
     for (const corsia c : {corsia::otto, corsia::automatica}) {
-        std::vector<std::pair<std::size_t, std::size_t>> chiamate;
+        std::vector<std::pair<std::size_t, std::size_t>> fatte;
         annota a;
-        a.chiamate = &chiamate;
+        a.chiamate = &fatte;
         cerca(testo, parola, c, a);
-        for (std::size_t k = 1; k < chiamate.size(); ++k)
-            if (chiamate[k].first > chiamate[k - 1].second + parola.size() + 64) {
-                r.push_back(chiamate[k - 1].second);
-                r.push_back(chiamate[k].first);
+        // A gap of calls, between the end of one and the start of the next.
+        for (auto p = fatte.begin(); p != fatte.end() && std::next(p) != fatte.end(); ++p)
+            if (p->second + parola.size() + 64 < std::next(p)->first) {
+                r.push_back(p->second);
+                r.push_back(std::next(p)->first);
             }
     }
     std::sort(r.begin(), r.end());

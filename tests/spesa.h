@@ -79,7 +79,10 @@ struct registro {
 
 template <class P, cerca_dettagli::corse C = cerca_dettagli::corse::proprie,
     cerca_dettagli::corte B = cerca_dettagli::corte::in_loco>
-struct osserva : regole_con<P, C, B> {
+struct osserva {
+    using prefiltro = P;
+    static constexpr cerca_dettagli::corse di_corse = C;
+    static constexpr cerca_dettagli::corte di_corte = B;
     registro* r = nullptr;
     void spesa(cerca_dettagli::voce v, std::size_t dove, std::size_t quanto) const
     {

@@ -24,10 +24,11 @@ struct sempre {
 
 template <class P, cerca_dettagli::corse C = cerca_dettagli::corse::proprie,
     cerca_dettagli::corte B = cerca_dettagli::corte::in_loco>
-struct regole_con : cerca_dettagli::regole {
+struct regole_con {
     using prefiltro = P;
     static constexpr cerca_dettagli::corse di_corse = C;
     static constexpr cerca_dettagli::corte di_corte = B;
+    void spesa(cerca_dettagli::voce /*v*/, std::size_t /*dove*/, std::size_t /*quanto*/) const { }
 };
 
 // Two-Way, with the prefilter as P keeps it, for every word.
