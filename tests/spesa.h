@@ -115,9 +115,10 @@ enum class tenuta {
 // finestre windows in all, with their bounds as cerca.h states them; where
 // the prefilter is kept on always, its calls are bounded only by the steps
 // and tests they come before.
-inline std::vector<parte> parti(
-    const conto& c, std::size_t b, std::size_t finestre, std::size_t m, tenuta k = tenuta::regola)
+inline std::vector<parte> parti(const conto& c, std::size_t b, std::size_t finestre,
+    std::size_t lunga, tenuta k = tenuta::regola)
 {
+    const std::uint64_t m = lunga;
     const std::uint64_t n = std::min<std::uint64_t>(
         cerca_dettagli::blocco, finestre - std::min(finestre, b * cerca_dettagli::blocco));
     const std::uint64_t giro = cerca_dettagli::resa_prefiltro::giro;
