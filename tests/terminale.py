@@ -386,8 +386,9 @@ def cleared(cmd, case):
 
 def latin1(cmd, case):
     """In a Latin-1 locale, built here with localedef, the keys are read
-    and drawn by that set, and reach the text as typed; a byte that the set
-    cannot read would be shown as an escape such as \\U+DCE0."""
+    and drawn by that set, and reach the text as typed, 0x9E (a C1 control
+    there) with the text after it; a byte that the set cannot read would be
+    shown as an escape such as \\U+DCE0."""
     folder = os.path.join(case["home"], "locale")
     os.mkdir(folder)
     try:
@@ -403,14 +404,14 @@ def latin1(cmd, case):
     t = Terminal(cmd, env)
     at = t.wait(P1)
     t.editing()
-    t.type([b"citt\xe0", b"\x7f", b"\xe8", LEFT, b"\xe0\r"])
+    t.type([b"citt\xe0", b"\x7f", b"\xe8", LEFT, b"\xe0", b"\x9ez\r"])
     at = t.wait(P2, at)
     if b"citt\xe0" not in t.shown:
         fail(f"citt\\xe0 not shown: {show(bytes(t.shown))}")
     t.editing()
-    t.type([b"\xe0\xe8\r"])
+    t.type([b"\x9ez\r"])
     status = t.end()
-    ended(t, status, result(b"citt\xe0\xe8", b"\xe0\xe8", True))
+    ended(t, status, result(b"citt\xe0\x9ez\xe8", b"\x9ez", True))
     if b"\\U+DC" in t.shown:
         fail(f"a key shown as an escape: {show(bytes(t.shown))}")
 
