@@ -37,9 +37,9 @@ inline guida guida_di(const char* term)
         return guida::semplice;
     const std::string_view t(term);
     static constexpr std::string_view note[] = {"xterm", "rxvt", "urxvt", "screen", "tmux", "vt1",
-        "vt2", "vt3", "vt4", "vt5", "linux", "ansi", "konsole", "gnome", "vte", "alacritty",
-        "kitty", "foot", "st", "putty", "eterm", "Eterm", "mlterm", "wezterm", "contour", "iterm",
-        "cygwin", "ms-terminal", "terminator", "xfce", "mintty", "rio", "ghostty"};
+        "vt2", "vt3", "vt4", "linux", "ansi", "konsole", "gnome", "vte", "alacritty", "kitty",
+        "foot", "st", "putty", "eterm", "Eterm", "mlterm", "wezterm", "contour", "iterm", "cygwin",
+        "ms-terminal", "terminator", "xfce", "mintty", "rio", "ghostty"};
     for (const std::string_view n : note)
         if (t.substr(0, n.size()) == n
             && (t.size() == n.size() || n.size() >= 3 || t[n.size()] == '-'))
@@ -161,7 +161,7 @@ public:
         da_capo(t, c);
     }
 
-    // After a resize to c columns. The terminal has kept the rows as they
+    // After a resize to nuove columns, the cursor at c. The terminal has kept the rows as they
     // were or wrapped them anew: the cursor is as many rows below the
     // question's first as the more of the two gives. From there down the
     // screen is cleared, and the question and the line drawn again.
