@@ -197,10 +197,7 @@ private:
                     vista->campanello();
                     break;
                 case esito::invio:
-                    vista->a_capo(ora());
-                    riga = ed->prendi();
-                    riga += '\n';
-                    scrivi();
+                    consegna();
                     return true;
                 case esito::fine:
                     stadio = fase::finita;
@@ -242,13 +239,18 @@ private:
             return false;
         }
         stadio = fase::finita;
-        if (ed->davanti().empty() && ed->dietro().empty())
-            return true;
+        if (!ed->davanti().empty() || !ed->dietro().empty())
+            consegna();
+        return true;
+    }
+
+    // The line done: the cursor below it, and its bytes with an LF in riga.
+    void consegna()
+    {
         vista->a_capo(ora());
         riga = ed->prendi();
         riga += '\n';
         scrivi();
-        return true;
     }
 
     // The line as it is now, on the screen; then the terminal's mode for
