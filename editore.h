@@ -264,7 +264,7 @@ private:
             f.l.vai(da);
             return esito::niente;
         }
-        f.uccidi(da, fino, modifica::verso::avanti, false);
+        f.uccidi(da, fino, modifica::verso::avanti, modifica::raccolta::sola);
         if (o == azione::cambia)
             m = inserisce();
         return esito::niente;
@@ -277,9 +277,9 @@ private:
             reg.inizia(n, f.cambi);
         else if (reg.s != registro::stato::registra)
             return;
-        reg.aggiungi(b,
-            m != mappa::vi_comando && a == azione::inserisci && b.n == nome::carattere && b.mod == 0
-                && !b.byte.empty());
+        const bool testo = m != mappa::vi_comando && a == azione::inserisci
+            && b.n == nome::carattere && b.mod == 0 && !b.byte.empty();
+        reg.aggiungi(b, testo ? registro::tipo::testo : registro::tipo::tasto);
     }
 
     // A group of undo's for each command, and one for what `.` does.

@@ -54,6 +54,8 @@ class modifica {
 public:
     enum class verso : std::uint8_t { avanti, indietro };
     enum class scrittura : std::uint8_t { inserisce, sovrascrive };
+    // A kill in the buffer's place, or joined to what it holds (kills in a row).
+    enum class raccolta : std::uint8_t { sola, unita };
 
     explicit modifica(insieme s)
         : set(s)
@@ -77,12 +79,13 @@ public:
         using enum azione;
         const azione prec = ultima;
         ultima = a;
-        const bool acc = m == mappa::emacs
+        const bool segue = m == mappa::emacs
             && (prec == parola || prec == canc_prima || prec == canc_dopo || prec == taglia_fine
                 || prec == taglia_riga || prec == taglia_inizio);
         const unsigned quante = std::max(dato, 1U);
         for (unsigned i = 0; i < (di(a).n == conta::ripete ? quante : 1); ++i)
-            if (!una(a, i, quante, acc || i > 0, m, ins, testo))
+            if (!una(
+                    a, i, quante, segue || i > 0 ? raccolta::unita : raccolta::sola, m, ins, testo))
                 return i > 0;
         return true;
     }
@@ -111,10 +114,10 @@ public:
     }
 
     // Into the kill buffer: after what it holds, before it, or in its place.
-    void uccidi(std::size_t da, std::size_t fino, verso v, bool accumula)
+    void uccidi(std::size_t da, std::size_t fino, verso v, raccolta r)
     {
         std::string s = togli(da, fino);
-        if (!accumula)
+        if (r == raccolta::sola)
             taglio = std::move(s);
         else if (v == verso::avanti)
             taglio += s;
@@ -161,7 +164,7 @@ private:
     }
 
     // The action once; false where it cannot be done (the bell).
-    bool una(azione a, unsigned i, unsigned quante, bool acc, mappa& m, mappa ins,
+    bool una(azione a, unsigned i, unsigned quante, raccolta acc, mappa& m, mappa ins,
         std::string_view testo)
     {
         if (const std::optional<bool> r = taglia(a, acc, m))
@@ -173,12 +176,12 @@ private:
 
     std::size_t fin(azione a, mappa m) const
     {
-        return movimenti(l).passo(a, l.cursore(), {}, m, azione::nessuna, false);
+        return movimenti(l).passo(a, l.cursore(), {}, m, azione::nessuna, volta::prima);
     }
 
     // A deletion: what it takes, or nothing where a is none; vi's x and X
     // keep it too, for p.
-    std::optional<bool> taglia(azione a, bool acc, mappa m)
+    std::optional<bool> taglia(azione a, raccolta acc, mappa m)
     {
         using enum azione;
         const std::size_t c = l.cursore();
@@ -240,11 +243,11 @@ private:
         case sostituisci:
             for (unsigned k = 0; k < quante && fino < n; ++k)
                 fino = l.dopo(fino);
-            uccidi(c, fino, verso::avanti, false);
+            uccidi(c, fino, verso::avanti, raccolta::sola);
             break;
         case cambia_fine:
         case sostituisci_riga:
-            uccidi(a == cambia_fine ? c : 0, n, verso::avanti, false);
+            uccidi(a == cambia_fine ? c : 0, n, verso::avanti, raccolta::sola);
             break;
         case rimpiazza_modo:
             scr = scrittura::sovrascrive;

@@ -20,6 +20,8 @@ namespace tasto {
 // what blanks part.
 enum class classe : std::uint8_t { bianco, lettera, segno };
 enum class parole : std::uint8_t { piccole, grandi };
+// A search of t or T: the first, or one again from where the last stopped.
+enum class volta : std::uint8_t { prima, ancora };
 
 class movimenti {
 public:
@@ -64,13 +66,14 @@ public:
             return {colonna_(volte), genere::moto};
         // cw on a word changes to its end, as ce, and not the blanks after.
         if (op == cambia && (a == vi_w || a == vi_W) && p < l.lunga() && di(p) != classe::bianco) {
-            p = passo(cambia, p, s, m, op, false);
+            p = passo(cambia, p, s, m, op, volta::prima);
             a = a == vi_w ? vi_e : vi_E;
             --volte;
         }
         const bool cerca = a == vi_f || a == vi_F || a == vi_t || a == vi_T;
         for (unsigned k = 0; k < (tasto::di(a).n == conta::ripete ? volte : 1); ++k) {
-            const std::size_t q = passo(a, p, s, m, op, ancora || k > 0);
+            const std::size_t q
+                = passo(a, p, s, m, op, ancora || k > 0 ? volta::ancora : volta::prima);
             if (q == linea::nulla)
                 return {k == 0 || cerca ? q : p, tasto::di(a).g};
             p = q;
@@ -89,9 +92,9 @@ public:
     }
 
     // A move's step from p: s is the character that f, F, t and T seek;
-    // ancora, where t and T go on from one sought before.
+    // v, whether t and T go on from a character sought before.
     std::size_t passo(
-        azione a, std::size_t p, std::string_view s, mappa m, azione op, bool ancora) const
+        azione a, std::size_t p, std::string_view s, mappa m, azione op, volta v) const
     {
         using enum azione;
         const std::size_t n = l.lunga();
@@ -109,10 +112,10 @@ public:
             return n;
         case vi_f:
         case vi_t:
-            return p == n ? linea::nulla : avanti(a == vi_t, p, s, ancora);
+            return p == n ? linea::nulla : avanti(a, p, s, v);
         case vi_F:
         case vi_T:
-            return p == 0 ? linea::nulla : dietro(a == vi_T, p, s, ancora);
+            return p == 0 ? linea::nulla : dietro(a, p, s, v);
         case inizio:
         case zero:
             return 0;
@@ -175,18 +178,21 @@ private:
     }
 
     // f and t; F and T.
-    std::size_t avanti(bool prima_di, std::size_t p, std::string_view s, bool ancora) const
+    std::size_t avanti(azione a, std::size_t p, std::string_view s, volta v) const
     {
         const std::size_t n = l.lunga();
-        for (std::size_t i = l.dopo(prima_di && ancora && l.dopo(p) < n ? l.dopo(p) : p); i < n;
-             i = l.dopo(i))
+        const bool prima_di = a == azione::vi_t;
+        for (std::size_t i
+             = l.dopo(prima_di && v == volta::ancora && l.dopo(p) < n ? l.dopo(p) : p);
+             i < n; i = l.dopo(i))
             if (uguale(i, s))
                 return prima_di ? l.prima(i) : i;
         return linea::nulla;
     }
-    std::size_t dietro(bool dopo_di, std::size_t p, std::string_view s, bool ancora) const
+    std::size_t dietro(azione a, std::size_t p, std::string_view s, volta v) const
     {
-        for (std::size_t i = dopo_di && ancora ? l.prima(p) : p; i > 0;) {
+        const bool dopo_di = a == azione::vi_T;
+        for (std::size_t i = dopo_di && v == volta::ancora ? l.prima(p) : p; i > 0;) {
             i = l.prima(i);
             if (uguale(i, s))
                 return dopo_di ? l.dopo(i) : i;

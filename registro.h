@@ -17,6 +17,8 @@ namespace tasto {
 class registro {
 public:
     enum class stato : std::uint8_t { fermo, registra, riproduce };
+    // A key of the change, or one typed in its insert.
+    enum class tipo : std::uint8_t { tasto, testo };
     stato s = stato::fermo;
 
     // A change begins with count n, after cambi changes to the line.
@@ -26,17 +28,17 @@ public:
         tasti.clear();
         n_reg = n;
         cambi_prima = cambi;
-        in_testo = false;
+        ultimo_tipo = tipo::tasto;
     }
 
-    // Its next key; testo where it is typed in the insert.
-    void aggiungi(const battuta& b, bool testo)
+    // Its next key.
+    void aggiungi(const battuta& b, tipo t)
     {
-        if (testo && in_testo)
+        if (t == tipo::testo && ultimo_tipo == tipo::testo)
             tasti.back().byte += b.byte;
         else
             tasti.push_back(b);
-        in_testo = testo;
+        ultimo_tipo = t;
     }
 
     // The change is over: the last, where it changed the line.
@@ -58,7 +60,7 @@ private:
     unsigned n_reg = 0;
     unsigned n_ult = 0;
     unsigned cambi_prima = 0;
-    bool in_testo = false;
+    tipo ultimo_tipo = tipo::tasto;
 };
 
 } // namespace tasto

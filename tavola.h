@@ -213,7 +213,7 @@ constexpr chiave ctrl(char c)
 {
     return car(static_cast<char32_t>(c & 0x1F));
 }
-constexpr chiave alt(char32_t c)
+constexpr chiave con_alt(char32_t c)
 {
     return car(c, modificatore::alt);
 }
@@ -264,19 +264,19 @@ inline constexpr predefinito predefiniti[] = {
     {car(0), in::scrive, inserisci}, {car(ogni), in::scrive, inserisci},
 
     {ctrl('B'), in::emacs, sinistra}, {ctrl('F'), in::emacs, destra},
-    {alt('b'), in::emacs, parola_prima}, {alt('f'), in::emacs, parola_dopo},
+    {con_alt('b'), in::emacs, parola_prima}, {con_alt('f'), in::emacs, parola_dopo},
     {ctrl('A'), in::emacs, principio}, {ctrl('E'), in::emacs, termine},
-    {ctrl('K'), in::emacs, taglia_fine}, {alt('d'), in::emacs, canc_dopo},
-    {alt(0x7F), in::emacs, canc_prima}, {alt(0x08), in::emacs, canc_prima},
-    {ctrl('Y'), in::emacs, incolla}, {alt('y'), in::emacs, giro},
+    {ctrl('K'), in::emacs, taglia_fine}, {con_alt('d'), in::emacs, canc_dopo},
+    {con_alt(0x7F), in::emacs, canc_prima}, {con_alt(0x08), in::emacs, canc_prima},
+    {ctrl('Y'), in::emacs, incolla}, {con_alt('y'), in::emacs, giro},
     {ctrl('_'), in::emacs, annulla}, {ctrl('T'), in::emacs, scambia},
-    {alt('u'), in::emacs, maiuscole}, {alt('l'), in::emacs, minuscole},
-    {alt('c'), in::emacs, capitale}, {alt(0x0C), in::emacs, pulisci},
-    {alt('0'), in::emacs, argomento}, {alt('1'), in::emacs, argomento},
-    {alt('2'), in::emacs, argomento}, {alt('3'), in::emacs, argomento},
-    {alt('4'), in::emacs, argomento}, {alt('5'), in::emacs, argomento},
-    {alt('6'), in::emacs, argomento}, {alt('7'), in::emacs, argomento},
-    {alt('8'), in::emacs, argomento}, {alt('9'), in::emacs, argomento},
+    {con_alt('u'), in::emacs, maiuscole}, {con_alt('l'), in::emacs, minuscole},
+    {con_alt('c'), in::emacs, capitale}, {con_alt(0x0C), in::emacs, pulisci},
+    {con_alt('0'), in::emacs, argomento}, {con_alt('1'), in::emacs, argomento},
+    {con_alt('2'), in::emacs, argomento}, {con_alt('3'), in::emacs, argomento},
+    {con_alt('4'), in::emacs, argomento}, {con_alt('5'), in::emacs, argomento},
+    {con_alt('6'), in::emacs, argomento}, {con_alt('7'), in::emacs, argomento},
+    {con_alt('8'), in::emacs, argomento}, {con_alt('9'), in::emacs, argomento},
     {car('0'), in::emacs, cifra}, {car('1'), in::emacs, cifra}, {car('2'), in::emacs, cifra},
     {car('3'), in::emacs, cifra}, {car('4'), in::emacs, cifra}, {car('5'), in::emacs, cifra},
     {car('6'), in::emacs, cifra}, {car('7'), in::emacs, cifra}, {car('8'), in::emacs, cifra},

@@ -433,11 +433,10 @@ void linee()
     }
 }
 
-// What is wrong after keys typed in a fresh editor with tavola, or nothing:
-// Enter submits from any state but right after Ctrl-V (where it goes in), the cursor stands
-// on a character's start, no byte before the first changed one changed,
-// and undo walks back through lines seen before, in order, to the empty
-// one.
+// What is wrong after a key, or nothing: Enter submits from any state but
+// right after Ctrl-V (where it goes in), Ctrl-C interrupts, no byte before
+// the first changed one changed, the line is UTF-8 and the cursor on a
+// character's start.
 std::string dopo_un_tasto(editore& e, const battuta& b, std::string& disegnata, bool disegna)
 {
     const battuta invio {nome::carattere, 0, 0, '\r', "\r"};
@@ -458,12 +457,17 @@ std::string dopo_un_tasto(editore& e, const battuta& b, std::string& disegnata, 
         e.disegnato();
         disegnata = ora;
     }
+    // The keys are all UTF-8: so is the line, and the cursor between two
+    // of its characters.
     linea l(insieme::utf8);
     l.metti(ora);
-    std::size_t i = 0;
-    while (i < e.davanti().size())
-        i = l.dopo(i);
-    return i == e.davanti().size() ? "" : "the cursor inside a character";
+    bool cursore = false;
+    for (std::size_t i = 0; i < ora.size(); i = l.dopo(i)) {
+        cursore = cursore || i == e.davanti().size();
+        if (const char32_t u = l.carattere(i); u >= fuga && u <= fuga + 0xFF)
+            return "a byte that is no UTF-8 in the line";
+    }
+    return cursore || e.davanti().size() == ora.size() ? "" : "the cursor inside a character";
 }
 
 // Undo, to the empty line through the lines seen before, in order; a change
