@@ -362,7 +362,7 @@ private:
             // An ESC that begins something else, after what was typed.
             tenuti.pop_back();
             rendi(out);
-            tenuti = "\x1b";
+            tenuti += '\x1b'; // rendi() left it empty
             st = stato::esc;
             return true;
         case A::conta:
