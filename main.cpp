@@ -119,10 +119,9 @@ static int scritto(const ospite& sistema)
     return 0;
 }
 
-static int esegui(ospite& sistema, lettore& lettura)
+static int esegui(const ospite& sistema, lettore& lettura)
 {
     stringhe s1;
-    sistema.prepara();
     try {
         s1.inserimento(lettura);
     } catch (const errore_scrittura&) {

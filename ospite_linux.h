@@ -31,10 +31,6 @@ public:
 
     fonte& ingresso() { return *da; }
 
-    // Before the dialogue's first prompt: nothing; the terminal that the
-    // editor reads is taken when it is told the first question.
-    void prepara() { }
-
     // After the dialogue: nothing waits on Linux.
     void congeda() { }
 

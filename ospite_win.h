@@ -256,9 +256,6 @@ public:
 
     fonte& ingresso() { return *da; }
 
-    // Nothing to take before the first prompt.
-    void prepara() { }
-
     // After the dialogue: a console window of its own waits for Enter. A
     // member, as every host's is.
     void congeda() { pausa(); } // NOLINT(readability-convert-member-functions-to-static)
