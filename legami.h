@@ -39,7 +39,11 @@ public:
 
     azione cerca(mappa m, const chiave& k) const
     {
+        // Alt with a capital letter is Alt with the small one where it is
+        // not bound itself, as readline has it.
         auto i = t.find({m, k});
+        if (i == t.end() && k.n == nome::carattere && k.mod != 0 && k.c >= 'A' && k.c <= 'Z')
+            i = t.find({m, car(k.c | 0x20, k.mod)});
         if (i == t.end() && k.n == nome::carattere && k.mod == 0 && !controllo(k.c))
             i = t.find({m, car(ogni)});
         return i == t.end() ? azione::nessuna : i->second;

@@ -198,6 +198,7 @@ void emacs()
         {"alt-y elsewhere rings", "", "ab<M-y>", "ab|", "c"},
         {"ctrl-y with nothing killed rings", "", "<C-y>", "|", "c"},
         {"alt-d", "", "one two<C-a><M-d>", "| two", ""},
+        {"alt with a capital", "", "one two<M-B>X<M-D>", "one X|", ""},
         {"alt-backspace", "", "one two<M-BS>", "one |", ""},
         {"ctrl-left", "", "one two<C-Left>X", "one X|two", ""},
         {"alt-left", "", "one two<M-Left><M-Left>X", "X|one two", ""},
@@ -275,6 +276,8 @@ void vi()
         {"F and ,", v, "axbxcx<Esc>Fx,x", "axbx|c", ""},
         {"t and T", v, "abcdef<Esc>0tdxTax", "a|def", ""},
         {"2f", v, "axbxcx<Esc>02fxx", "axb|cx", ""},
+        {"2t", v, "axbxcx<Esc>02txx", "ax|xcx", ""},
+        {"2T", v, "axbxcx<Esc>2Txx", "ax|xcx", ""},
         {"f that finds nothing rings", v, "abc<Esc>0fzx", "|bc", "c"},
         {"|", v, "abcdef<Esc>3|x", "ab|def", ""},
         {"x", v, "abc<Esc>0x", "|bc", ""},
@@ -402,6 +405,56 @@ void file_utente()
         {"an octal key", "bind \\007 ed-move-to-beg", "ab<C-g>X", "X|ab", ""},
         {"^? is backspace", "bind -v\nbind -a ^? vi-zero", "ab<Esc><BS>x", "|b", ""},
     });
+}
+
+// A count on every key that repeats does what as many presses of it do,
+// from the middle of a line: three times, as Alt-3 in emacs' keymap and
+// as 3 in vi's command mode. ed-digit aside, whose digit adds to the count.
+// A key of the table as the terminal's decoder gives it.
+battuta di_chiave(const chiave& k)
+{
+    if (k.c == ogni)
+        return battute("q")[0];
+    for (const battuta& x :
+        battute("<Left><Right><Home><End><Del><Up><Down><C-Left><C-Right><M-Left><M-Right>"))
+        if (di(x) == k)
+            return x;
+    const std::string byte(1, static_cast<char>(k.c));
+    return {k.n, k.mod, 0, k.c, (k.mod & modificatore::alt) != 0 ? "\x1b" + byte : byte};
+}
+
+void conteggi()
+{
+    const legami t;
+    for (const auto& [k, a] : t.tutti()) {
+        // vi's t and T again stop where they are: their counts are rows.
+        if (di(a).n != conta::ripete || a == azione::cifra || a == azione::vi_t || a == azione::vi_T
+            || k.first == mappa::vi_inserisci)
+            continue;
+        const bool in_vi = k.first == mappa::vi_comando;
+        legami u;
+        u.scegli(in_vi ? mappa::vi_inserisci : mappa::emacs);
+        const std::string inizio = std::string("ab ab ab\tab, ab ab ab")
+            + (in_vi ? "<Esc>0lllllllll"
+                     : "<Home><Right><Right><Right><Right><Right><Right><Right><Right><Right>");
+        // f, F and Ctrl-V take the key after them.
+        const bool prende = a == azione::vi_f || a == azione::vi_F || a == azione::letterale;
+        const std::string dopo = prende ? "b" : "";
+        const battuta b = di_chiave(k.second);
+        editore tre(u, insieme::utf8);
+        editore contato(u, insieme::utf8);
+        batti(tre, inizio);
+        batti(contato, inizio + (in_vi ? "3" : "<M-3>"));
+        for (int i = 0; i < 3; ++i) {
+            tre.premi(b);
+            batti(tre, dopo);
+        }
+        contato.premi(b);
+        batti(contato, dopo);
+        if (riga(tre) != riga(contato))
+            sbaglia(std::string(in_vi ? "vi " : "emacs ") + tabelle::nome_di(k.second) + " counted",
+                mostra(riga(contato)) + ", not " + mostra(riga(tre)));
+    }
 }
 
 // The line's own: a character's bounds read back as forwards, for bytes of
@@ -596,6 +649,7 @@ int main(int argc, char** argv)
     emacs();
     vi();
     file_utente();
+    conteggi();
     linee();
     a_caso();
     if (errori != 0)
