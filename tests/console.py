@@ -317,8 +317,15 @@ def console_request_size(cmd):
 
 # Redirected to the program at a console: the same text in UTF-8 and in code
 # page 437, the console's own.
+# Also the files a Windows user makes: Notepad's "Unicode" (UTF-16LE with
+# its mark) and UTF-16BE, UTF-8 with a mark, and an "ANSI" file in cp1252.
+TESTO = "caffè città\r\ncittà\r\n"
 REDIRECTED = {"utf8": "caffè città\ncittà\n".encode(),
-              "cp437": "caffè città\ncittà\n".encode("cp437")}
+              "cp437": "caffè città\ncittà\n".encode("cp437"),
+              "utf16le": b"\xff\xfe" + TESTO.encode("utf-16-le"),
+              "utf16be": b"\xfe\xff" + TESTO.encode("utf-16-be"),
+              "utf8bom": b"\xef\xbb\xbf" + TESTO.encode(),
+              "cp1252": TESTO.encode("cp1252")}
 REDIRECTED_SCREEN = [P1, P2, "città" + FOUND + "caffè città"]
 
 
@@ -366,9 +373,23 @@ def console_redirected(cmd):
     file in UTF-8 and of one in the console's code page are shown as they
     are; redirected to a file, the output keeps the input's bytes."""
     exe = os.path.basename(cmd[1])
-    for name in REDIRECTED:
+    for name in ("utf8", "cp437"):
         redirected(cmd, f"{exe} < {name}.txt", REDIRECTED_SCREEN)
         redirected(cmd, f"< {name}.txt > out.txt", [], (name, REDIRECTED[name]))
+
+
+def console_redirected_marks(cmd):
+    """A file that begins with a UTF-16 mark of either order, or a UTF-8
+    one, shows as its letters, and redirected to a file the output is UTF-8,
+    the mark left out. An ANSI file at a console of code page 850 shows its
+    bytes as that code page reads them; under code page 1252, as written."""
+    exe = os.path.basename(cmd[1])
+    for name in ("utf16le", "utf16be", "utf8bom"):
+        redirected(cmd, f"{exe} < {name}.txt", REDIRECTED_SCREEN)
+        redirected(cmd, f"< {name}.txt > out.txt", [], (name, REDIRECTED["utf8"]))
+    redirected(cmd, f"chcp 850 >nul & {exe} < cp1252.txt",
+               [P1, P2, "cittÓ" + FOUND + "caffÞ cittÓ"])
+    redirected(cmd, f"chcp 1252 >nul & {exe} < cp1252.txt", REDIRECTED_SCREEN)
 
 
 def console_redirected_utf8_codepage(cmd):
@@ -395,6 +416,7 @@ WINE = {"console-own": console_own, "console-shared": console_shared,
         "console-unicode-file": console_unicode_file,
         "console-request-size": console_request_size,
         "console-redirected": console_redirected,
+        "console-redirected-marks": console_redirected_marks,
         "console-redirected-utf8-codepage": console_redirected_utf8_codepage}
 
 
