@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,9 +30,12 @@ public:
     std::map<void*, std::size_t> tenuti;
     int sbagliati = 0; // blocks given back with another size, or never given
     int dati = 0;
+    bool pieno = false; // every block refused, as where memory is short
 
     void* prendi(std::size_t n) override
     {
+        if (pieno)
+            throw std::bad_alloc();
         void* p = ::operator new(n);
         tenuti[p] = n;
         ++dati;
@@ -287,6 +291,16 @@ void file_lunghi()
     c.file = true;
     c.rotta = 2 * b;
     controlla("file failing inside a long line", c, 1);
+
+    // A room that cannot be had is only a hint: the lines still come
+    // whole, grown as any other.
+    for (const bool file : {true, false}) {
+        copione d;
+        d.dati = dati;
+        d.file = file;
+        d.stanze.pieno = true;
+        controlla(std::string(file ? "file" : "pipe") + " with long lines, no room to be had", d);
+    }
 
     // A file whose size changes while it is read: the room kept for a line
     // runs out, or is more than comes.
