@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "linea.h"
 #include "movimenti.h"
@@ -67,6 +68,7 @@ public:
     linea l;
     storia st;
     std::string taglio; // the kill buffer
+    std::vector<std::string> prima; // kills back from the cursor, the last at the end
     azione ultima = azione::nessuna; // the last action done
     movimenti::ricerca cercato; // for ; and ,
     unsigned cambi = 0; // changes made, so that vi's `.` knows a command made one
@@ -83,11 +85,12 @@ public:
             && (prec == parola || prec == canc_prima || prec == canc_dopo || prec == taglia_fine
                 || prec == taglia_riga || prec == taglia_inizio);
         const unsigned quante = std::max(dato, 1U);
-        for (unsigned i = 0; i < (di(a).n == conta::ripete ? quante : 1); ++i)
-            if (!una(
-                    a, i, quante, segue || i > 0 ? raccolta::unita : raccolta::sola, m, ins, testo))
-                return i > 0;
-        return true;
+        unsigned i = 0;
+        while (i < (di(a).n == conta::ripete ? quante : 1)
+            && una(a, i, quante, segue || i > 0 ? raccolta::unita : raccolta::sola, m, ins, testo))
+            ++i;
+        raccogli();
+        return i > 0;
     }
 
     // In vi's command mode the cursor rests on a character.
@@ -122,7 +125,20 @@ public:
         else if (v == verso::avanti)
             taglio += s;
         else
-            taglio.insert(0, s);
+            prima.push_back(std::move(s));
+    }
+
+    // What kills back from the cursor took, in front of the kill buffer's
+    // text once a command is done: a count of them costs their length.
+    void raccogli()
+    {
+        if (prima.empty())
+            return;
+        std::string r;
+        for (auto i = prima.rbegin(); i != prima.rend(); ++i)
+            r += *i;
+        taglio = std::move(r) + taglio;
+        prima.clear();
     }
 
     void nuova()

@@ -70,12 +70,12 @@ public:
             a = a == vi_w ? vi_e : vi_E;
             --volte;
         }
-        const bool cerca = a == vi_f || a == vi_F || a == vi_t || a == vi_T;
+        const bool cercando = a == vi_f || a == vi_F || a == vi_t || a == vi_T;
         for (unsigned k = 0; k < (tasto::di(a).n == conta::ripete ? volte : 1); ++k) {
             const std::size_t q
                 = passo(a, p, s, m, op, ancora || k > 0 ? volta::ancora : volta::prima);
             if (q == linea::nulla)
-                return {k == 0 || cerca ? q : p, tasto::di(a).g};
+                return {k == 0 || cercando ? q : p, tasto::di(a).g};
             p = q;
         }
         return {p, tasto::di(a).g};

@@ -306,6 +306,7 @@ void vi()
         {"yy then p", v, "ab<Esc>0yyp", "aa|bb", ""},
         {"Y then p", v, "ab<Esc>0Yp", "aa|bb", ""},
         {"x then p swaps", v, "abc<Esc>0xp", "b|ac", ""},
+        {"3X then p", v, "abcd<Esc>3Xp", "dab|c", ""},
         {"3p", v, "ab<Esc>0x3p", "baa|a", ""},
         {"p with nothing kept rings", v, "ab<Esc>p", "a|b", "c"},
         {"r", v, "abc<Esc>0rx", "|xbc", ""},
@@ -415,8 +416,8 @@ battuta di_chiave(const chiave& k)
 {
     if (k.c == ogni)
         return battute("q")[0];
-    for (const battuta& x :
-        battute("<Left><Right><Home><End><Del><Up><Down><C-Left><C-Right><M-Left><M-Right>"))
+    for (const battuta& x : battute("<Left><Right><Home><End><Del><Up><Down><C-"
+                                    "Left><C-Right><M-Left><M-Right>"))
         if (di(x) == k)
             return x;
     const std::string byte(1, static_cast<char>(k.c));
@@ -436,7 +437,8 @@ void conteggi()
         u.scegli(in_vi ? mappa::vi_inserisci : mappa::emacs);
         const std::string inizio = std::string("ab ab ab\tab, ab ab ab")
             + (in_vi ? "<Esc>0lllllllll"
-                     : "<Home><Right><Right><Right><Right><Right><Right><Right><Right><Right>");
+                     : "<Home><Right><Right><Right><Right><"
+                       "Right><Right><Right><Right><Right>");
         // f, F and Ctrl-V take the key after them.
         const bool prende = a == azione::vi_f || a == azione::vi_F || a == azione::letterale;
         const std::string dopo = prende ? "b" : "";
