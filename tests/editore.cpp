@@ -459,6 +459,38 @@ void conteggi()
     }
 }
 
+// In a set of one byte a character, as Latin-1: each byte is one, whatever
+// UTF-8 would make of it, and so is each key the decoder gives.
+void un_byte()
+{
+    struct caso {
+        std::string_view tasti;
+        std::string_view riga;
+    };
+    static constexpr caso casi[] = {
+        {"\xc3\xa8<Left><BS>", "|\xa8"},
+        {"a\xe8<C-a><M-u>", "A\xe8|"},
+        {"\xe8\xe8 b<C-w><C-w>", "|"},
+        {"\xe8x<Left><C-t>", "x\xe8|"},
+    };
+    for (const caso& c : casi) {
+        editore e(legami(), insieme::un_byte);
+        for (std::size_t i = 0; i < c.tasti.size();) {
+            const std::size_t j
+                = std::min(c.tasti.find_first_of("\x80\xc3\xa8\xe8", i), c.tasti.size());
+            batti(e, c.tasti.substr(i, j - i));
+            if (j < c.tasti.size()) {
+                const auto u = static_cast<unsigned char>(c.tasti[j]);
+                e.premi({nome::carattere, 0, 0, u, std::string(1, c.tasti[j])});
+            }
+            i = j + 1;
+        }
+        if (riga(e) != c.riga)
+            sbaglia("one byte a character: " + mostra(c.tasti),
+                mostra(riga(e)) + ", not " + mostra(c.riga));
+    }
+}
+
 // The line's own: a character's bounds read back as forwards, for bytes of
 // every kind, and the gap that moves.
 void linee()
@@ -652,6 +684,7 @@ int main(int argc, char** argv)
     vi();
     file_utente();
     conteggi();
+    un_byte();
     linee();
     a_caso();
     if (errori != 0)
