@@ -38,7 +38,7 @@ public:
     editore(legami tavola, insieme s)
         : t(std::move(tavola))
         , f(s)
-        , m(t.inizio())
+        , m(t.partenza())
     {
     }
 
@@ -46,7 +46,7 @@ public:
     {
         // vi: Esc and a key typed at once come as Alt and the key.
         if (m == mappa::emacs || (b.mod & modificatore::alt) == 0 || !b.byte.starts_with('\x1b')
-            || t.cerca(m, di(b)) != azione::nessuna)
+            || t.legata(m, di(b)) != azione::nessuna)
             return uno(b);
         battuta resto = b;
         resto.mod &= static_cast<std::uint8_t>(~modificatore::alt);
@@ -69,7 +69,7 @@ public:
 
     std::string prendi()
     {
-        m = t.inizio();
+        m = t.partenza();
         azzera();
         f.nuova();
         reg.s = registro::stato::fermo;
@@ -88,13 +88,13 @@ private:
     }
     mappa inserisce() const
     {
-        return t.inizio() == mappa::emacs ? mappa::emacs : mappa::vi_inserisci;
+        return t.partenza() == mappa::emacs ? mappa::emacs : mappa::vi_inserisci;
     }
 
     esito uno(const battuta& b)
     {
-        registra(b, t.cerca(m, di(b)));
-        esito e = passo(b);
+        registra(b, t.legata(m, di(b)));
+        esito e = tratta(b);
         if (ripetere) {
             ripetere = false;
             e = ripeti_ultima();
@@ -106,9 +106,9 @@ private:
         return e;
     }
 
-    esito passo(const battuta& b)
+    esito tratta(const battuta& b)
     {
-        const esito e = batti(b, t.cerca(m, di(b)));
+        const esito e = batti(b, t.legata(m, di(b)));
         if (m == mappa::vi_comando && fermo())
             f.tieni();
         return e;
@@ -147,7 +147,7 @@ private:
     // After f, F, t, T and r: a character, or Ctrl-V and one.
     esito dopo_attesa(const battuta& b, azione a, bool esc)
     {
-        if (a == azione::letterale || t.cerca(inserisce(), di(b)) == azione::letterale) {
+        if (a == azione::letterale || t.legata(inserisce(), di(b)) == azione::letterale) {
             att = attesa::letterale;
             return esito::niente;
         }
@@ -197,10 +197,10 @@ private:
     // What asks only the terminal, or nothing.
     esito tale(azione a)
     {
-        const azione prima = std::exchange(f.ultima, a);
+        const azione prec = std::exchange(f.ultima, a);
         if (a == azione::giro)
-            return prima == azione::incolla || prima == azione::giro ? esito::niente
-                                                                     : esito::campanello;
+            return prec == azione::incolla || prec == azione::giro ? esito::niente
+                                                                   : esito::campanello;
         return a == azione::pulisci   ? esito::pulisci
             : a == azione::campanello ? esito::campanello
                                       : esito::niente;
@@ -299,7 +299,7 @@ private:
         n = n != 0 ? n : reg.conto();
         reg.s = registro::stato::riproduce;
         for (const battuta& k : reg.ultimo())
-            passo(k);
+            tratta(k);
         reg.s = registro::stato::fermo;
         return esito::niente;
     }

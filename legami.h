@@ -35,9 +35,9 @@ public:
 
     // The keymap that a line begins in, and the one that vi's insert
     // commands go to.
-    mappa inizio() const { return primo; }
+    mappa partenza() const { return primo; }
 
-    azione cerca(mappa m, const chiave& k) const
+    azione legata(mappa m, const chiave& k) const
     {
         // Alt with a capital letter is Alt with the small one where it is
         // not bound itself, as readline has it.
@@ -53,7 +53,7 @@ public:
     // undone.
     void lega(mappa m, const chiave& k, azione a)
     {
-        if (di(a).g != genere::fisso && di(cerca(m, k)).g != genere::fisso && k.c != ogni)
+        if (di(a).g != genere::fisso && di(legata(m, k)).g != genere::fisso && k.c != ogni)
             t[{m, k}] = a;
     }
 
@@ -179,7 +179,7 @@ inline void leggi_riga(std::vector<std::string> w, legami& l, insieme set)
         l.scegli(w[0] == "-e" ? mappa::emacs : mappa::vi_inserisci);
         return;
     }
-    mappa m = l.inizio();
+    mappa m = l.partenza();
     if (!w.empty() && w[0] == "-a") {
         m = mappa::vi_comando;
         w.erase(w.begin());
@@ -196,9 +196,9 @@ inline void leggi_riga(std::vector<std::string> w, legami& l, insieme set)
 template <class F> void per_riga(std::string_view testo, F f)
 {
     while (!testo.empty()) {
-        const std::size_t fine = std::min(testo.find('\n'), testo.size());
-        f(parole_di(testo.substr(0, fine)));
-        testo.remove_prefix(std::min(fine + 1, testo.size()));
+        const std::size_t fino = std::min(testo.find('\n'), testo.size());
+        f(parole_di(testo.substr(0, fino)));
+        testo.remove_prefix(std::min(fino + 1, testo.size()));
     }
 }
 

@@ -68,7 +68,7 @@ public:
     linea l;
     storia st;
     std::string taglio; // the kill buffer
-    std::vector<std::string> prima; // kills back from the cursor, the last at the end
+    std::vector<std::string> presi; // kills back from the cursor, the last at the end
     azione ultima = azione::nessuna; // the last action done
     movimenti::ricerca cercato; // for ; and ,
     unsigned cambi = 0; // changes made, so that vi's `.` knows a command made one
@@ -125,20 +125,20 @@ public:
         else if (v == verso::avanti)
             taglio += s;
         else
-            prima.push_back(std::move(s));
+            presi.push_back(std::move(s));
     }
 
     // What kills back from the cursor took, in front of the kill buffer's
     // text once a command is done: a count of them costs their length.
     void raccogli()
     {
-        if (prima.empty())
+        if (presi.empty())
             return;
         std::string r;
-        for (auto i = prima.rbegin(); i != prima.rend(); ++i)
+        for (auto i = presi.rbegin(); i != presi.rend(); ++i)
             r += *i;
         taglio = std::move(r) + taglio;
-        prima.clear();
+        presi.clear();
     }
 
     void nuova()
@@ -192,7 +192,7 @@ private:
 
     std::size_t fin(azione a, mappa m) const
     {
-        return movimenti(l).passo(a, l.cursore(), {}, m, azione::nessuna, volta::prima);
+        return movimenti(l).passo(a, l.cursore(), {}, m, azione::nessuna, volta::nuova);
     }
 
     // A deletion: what it takes, or nothing where a is none; vi's x and X

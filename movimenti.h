@@ -21,7 +21,7 @@ namespace tasto {
 enum class classe : std::uint8_t { bianco, lettera, segno };
 enum class parole : std::uint8_t { piccole, grandi };
 // A search of t or T: the first, or one again from where the last stopped.
-enum class volta : std::uint8_t { prima, ancora };
+enum class volta : std::uint8_t { nuova, ancora };
 
 class movimenti {
 public:
@@ -66,14 +66,14 @@ public:
             return {colonna_(volte), genere::moto};
         // cw on a word changes to its end, as ce, and not the blanks after.
         if (op == cambia && (a == vi_w || a == vi_W) && p < l.lunga() && di(p) != classe::bianco) {
-            p = passo(cambia, p, s, m, op, volta::prima);
+            p = passo(cambia, p, s, m, op, volta::nuova);
             a = a == vi_w ? vi_e : vi_E;
             --volte;
         }
         const bool cercando = a == vi_f || a == vi_F || a == vi_t || a == vi_T;
         for (unsigned k = 0; k < (tasto::di(a).n == conta::ripete ? volte : 1); ++k) {
             const std::size_t q
-                = passo(a, p, s, m, op, ancora || k > 0 ? volta::ancora : volta::prima);
+                = passo(a, p, s, m, op, ancora || k > 0 ? volta::ancora : volta::nuova);
             if (q == linea::nulla)
                 return {k == 0 || cercando ? q : p, tasto::di(a).g};
             p = q;
@@ -145,8 +145,8 @@ private:
         using enum azione;
         const std::size_t n = l.lunga();
         const parole g = a == vi_W || a == vi_B || a == vi_E ? parole::grandi : parole::piccole;
-        const bool prima = a == parola_prima || a == parola || a == vi_b || a == vi_B;
-        if (prima ? p == 0 : p == n)
+        const bool verso_inizio = a == parola_prima || a == parola || a == vi_b || a == vi_B;
+        if (verso_inizio ? p == 0 : p == n)
             return linea::nulla;
         const auto bianco = e(classe::bianco, g);
         switch (a) {

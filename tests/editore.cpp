@@ -594,7 +594,7 @@ std::string prova(const legami& t, const std::vector<battuta>& tasti, annullo u 
             ora != righe.back())
             righe.push_back(std::move(ora));
     }
-    return u == annullo::no ? "" : indietro(e, righe, t.inizio() != mappa::emacs);
+    return u == annullo::no ? "" : indietro(e, righe, t.partenza() != mappa::emacs);
 }
 
 std::string mostra_tasti(const std::vector<battuta>& tasti)
@@ -639,7 +639,7 @@ void con_seme(const legami& t, unsigned seme, const std::vector<battuta>& tasti)
     const annullo a = editrc.empty() ? annullo::provato : annullo::no;
     if (std::string male = prova(u, caso, a); !male.empty()) {
         male = riduci(u, caso, a, std::move(male));
-        sbaglia(std::string(t.inizio() == mappa::emacs ? "emacs" : "vi") + " seed "
+        sbaglia(std::string(t.partenza() == mappa::emacs ? "emacs" : "vi") + " seed "
                 + std::to_string(seme),
             male + " after " + mostra_tasti(caso) + " with " + mostra(editrc));
     }

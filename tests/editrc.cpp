@@ -95,7 +95,7 @@ void modi(const std::string& cartella)
             scrivi(ed, "bind -v\n" + std::string(tasto::massimo_file, '#'));
         setenv("INPUTRC", in.c_str(), 1);
         setenv("EDITRC", ed.c_str(), 1);
-        if (tasto::leggi_legami().inizio() != c.atteso)
+        if (tasto::leggi_legami().partenza() != c.atteso)
             sbaglia(c.nome, "the wrong keymap");
     }
 }
