@@ -44,7 +44,9 @@ public:
 
     esito premi(const battuta& b)
     {
-        // vi: Esc and a key typed at once come as Alt and the key.
+        // vi: Esc and a key typed at once come as Alt and the key (Esc
+        // Left as rxvt's Alt-Left), which no keymap of vi binds but a
+        // user's file.
         if (m == mappa::emacs || (b.mod & modificatore::alt) == 0 || !b.byte.starts_with('\x1b')
             || t.legata(m, di(b)) != azione::nessuna)
             return uno(b);

@@ -252,9 +252,7 @@ inline constexpr predefinito predefiniti[] = {
     {ctrl('P'), in::tutte, campanello}, {ctrl('N'), in::tutte, campanello},
     {con(nome::sinistra), in::tutte, sinistra}, {con(nome::destra), in::tutte, destra},
     {con(nome::sinistra, m::ctrl), in::tutte, parola_prima},
-    {con(nome::sinistra, m::alt), in::tutte, parola_prima},
     {con(nome::destra, m::ctrl), in::tutte, parola_dopo},
-    {con(nome::destra, m::alt), in::tutte, parola_dopo},
     {con(nome::inizio), in::tutte, inizio}, {con(nome::fine), in::tutte, termine},
     {con(nome::canc), in::tutte, canc},
 
@@ -265,6 +263,8 @@ inline constexpr predefinito predefiniti[] = {
 
     {ctrl('B'), in::emacs, sinistra}, {ctrl('F'), in::emacs, destra},
     {con_alt('b'), in::emacs, parola_prima}, {con_alt('f'), in::emacs, parola_dopo},
+    {con(nome::sinistra, m::alt), in::emacs, parola_prima},
+    {con(nome::destra, m::alt), in::emacs, parola_dopo},
     {ctrl('A'), in::emacs, principio}, {ctrl('E'), in::emacs, termine},
     {ctrl('K'), in::emacs, taglia_fine}, {con_alt('d'), in::emacs, canc_dopo},
     {con_alt(0x7F), in::emacs, canc_prima}, {con_alt(0x08), in::emacs, canc_prima},

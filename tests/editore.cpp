@@ -342,6 +342,10 @@ void vi()
         {"home, end, delete in command mode", v, "abc<Esc><Home><Del><End>x", "|b", ""},
         {"arrows in command mode", v, "abc<Esc><Left>x", "a|c", ""},
         {"esc and a key at once", v, "abc<M-0>x", "|bc", ""},
+        // xterm's Esc then Left at once is rxvt's Alt-Left: in vi, Esc and Left.
+        {"esc and left at once", v, "abc def<M-Left>x", "abc d|f", ""},
+        {"esc and right at once", v, "abc def<Left><Left><M-Right>x", "abc d|f", ""},
+        {"alt-left in command mode", v, "abc<Esc><M-Left>x", "a|c", "c"},
         {"esc ^ i typed at once", v, "  abc<M-^>iX", "  X|abc", ""},
         {"ctrl-w and ctrl-u in insert mode", v, "ab cd<C-w>x<C-u>y", "y|", ""},
         {"backspace in command mode moves", v, "abc<Esc><BS>x", "a|c", ""},
