@@ -181,6 +181,23 @@ private:
 
     testo ora() const { return {ed->davanti(), ed->dietro()}; }
 
+    // Who makes Ctrl-C, Ctrl-Z, Ctrl-\ and Ctrl-S signals and a pause: the
+    // editor while it waits for keys, so that one after a Ctrl-V in the
+    // same read is still its bytes; the terminal while the line is searched.
+    enum class controlli : std::uint8_t { editore, terminale };
+
+    void affida(controlli c)
+    {
+        termios q = crudo;
+        if (c == controlli::editore) {
+            q.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+            q.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+        }
+        segnali.crudo = q;
+        if (segnali.messo != 0)
+            (void)imposta(q);
+    }
+
     // The next line and its LF into riga; false at the end of the input,
     // with riga empty, or on a failed read.
     bool prossima()
@@ -188,6 +205,14 @@ private:
         riga.clear();
         dato = 0;
         const trattenuti t;
+        affida(controlli::editore);
+        const bool r = battute_di(t);
+        affida(controlli::terminale);
+        return r;
+    }
+
+    bool battute_di(const trattenuti& t)
+    {
         for (;;) {
             while (fatte < battute.size()) {
                 switch (ed->premi(battute[fatte++])) {
@@ -253,9 +278,7 @@ private:
         scrivi();
     }
 
-    // The line as it is now, on the screen; then the terminal's mode for
-    // the next key, ISIG and IXON off after Ctrl-V, so that Ctrl-C and
-    // Ctrl-S come as bytes.
+    // The line as it is now, on the screen.
     void mostra()
     {
         const testo t = ora();
@@ -266,25 +289,15 @@ private:
         pulire = false;
         ed->disegnato();
         scrivi();
-        if (ed->letterale() != tale) {
-            tale = !tale;
-            termios q = crudo;
-            if (tale) {
-                q.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
-                q.c_lflag &= ~static_cast<tcflag_t>(ISIG);
-            }
-            segnali.crudo = q;
-            if (segnali.messo != 0)
-                (void)imposta(q);
-        }
     }
 
     // A key that the terminal would have made a signal: the line as it is
-    // drawn, then the signal, whose handler puts the terminal back.
+    // drawn, then the signal to the foreground's jobs, as the terminal sends
+    // it, whose handler puts the terminal back.
     void alza(int s)
     {
         mostra();
-        (void)raise(s);
+        (void)kill(0, s);
     }
 
     static std::int64_t adesso()
@@ -384,7 +397,6 @@ private:
     std::vector<battuta> battute;
     std::size_t fatte = 0;
     termios crudo {};
-    bool tale = false;
     bool pulire = false;
     bool finito = false;
     std::string riga;

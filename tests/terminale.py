@@ -592,6 +592,12 @@ CASES = {
                             want_text=b"a\0b", want_word=b"\0"),
     "term-ctrl-v-ctrl-c": dict(text=[b"a", CTRL_V, CTRL_C, b"b", CTRL_V, CTRL_W, b"\r"],
                                word=[b"\r"], want_text=b"a\x03b\x17", want_word=b""),
+    # Ctrl-V and the key after it in one write: the kernel must not have
+    # made that key a signal or a pause already.
+    "term-ctrl-v-ctrl-c-one-read": dict(text=[b"a", CTRL_V + CTRL_C, b"b", CTRL_V + b"\x13",
+                                              CTRL_V + CTRL_Z, CTRL_V + b"\x1c", b"\r"],
+                                        word=[CTRL_V + CTRL_C + b"b\r"],
+                                        want_text=b"a\x03b\x13\x1a\x1c", want_word=b"\x03b"),
     "term-not-utf8": dict(text=[b"a\xffb\xe2\x82c\xc3\r"], word=[b"\x82c\xc3\r"],
                           want_text=b"a\xffb\xe2\x82c\xc3", want_word=b"\x82c\xc3"),
     "term-c-locale-greek": dict(lang="C", text=["λόγος".encode(), BACKSPACE, b"\r"],
