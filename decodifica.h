@@ -20,7 +20,7 @@
 //   private marker; else it is given back, likelier another set's text
 //   (cp1252's single guillemet is U+009B).
 // - Between CSI 200~ and CSI 201~ (a paste; the markers give nothing) every
-//   byte is a carattere, an ESC among them.
+//   character is one of nome::incollato, an ESC among them.
 // - X10's mouse report is three characters: a coordinate past 95 is a UTF-8
 //   character in mode 1005, a byte without; without 1005, a column past 161
 //   then a row past 95 read as one character, and the byte after is taken.
@@ -193,10 +193,12 @@ public:
     {
         for (const char b : bytes) {
             const std::size_t dati = out.size();
+            const modo prima = m;
             pezzo += b;
             sciogli(true, out);
             if (tenuti.size() > limite)
                 rendi(out);
+            incollati(prima, dati, out);
             // A key given ends what was held: what is held now is new.
             if (out.size() != dati || (tenuti.empty() && pezzo.empty()))
                 da = -1;
@@ -221,9 +223,11 @@ public:
     // the keys that were typed (ESC ] then x is Alt-] then x).
     void scaduta(std::vector<battuta>& out)
     {
+        const std::size_t dati = out.size();
         sciogli(false, out);
         if (!tenuti.empty())
             rendi(out);
+        incollati(m, dati, out);
         da = -1;
     }
 
@@ -375,6 +379,15 @@ private:
             return true;
         }
         return false;
+    }
+
+    // What a step from a paste gave is pasted; the step that ends one
+    // gives nothing.
+    static void incollati(modo prima, std::size_t dati, std::vector<battuta>& out)
+    {
+        if (prima == modo::incolla)
+            for (std::size_t i = dati; i < out.size(); ++i)
+                out[i].n = nome::incollato;
     }
 
     // Of two ESCs held, the first is Esc.

@@ -44,6 +44,14 @@ public:
 
     esito premi(const battuta& b)
     {
+        // A paste is text, its ESCs and controls too; a line's end in it
+        // is Enter.
+        if (b.n == nome::incollato) {
+            if (b.c == '\r' || b.c == '\n')
+                return uno(battuta {nome::carattere, 0, 0, b.c, b.byte});
+            azzera();
+            return dopo_chiave(azione::inserisci, b.byte);
+        }
         // vi: Esc and a key typed at once come as Alt and the key (Esc
         // Left as rxvt's Alt-Left), which no keymap of vi binds but a
         // user's file.

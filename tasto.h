@@ -32,6 +32,7 @@ enum class nome : std::uint8_t {
     pagina_giu,
     funzione, // F1 to F20: numero
     ignoto, // a key's sequence that names none of these: the bell
+    incollato, // a character of a bracketed paste, held as a carattere: text
 };
 
 // The modifiers, as xterm's parameter counts them (the parameter less one).

@@ -59,6 +59,12 @@ battuta ign(std::string b)
     return k(nome::ignoto, std::move(b));
 }
 const battuta esc = c('\x1b');
+// Of a paste.
+battuta inc(battuta b)
+{
+    b.n = nome::incollato;
+    return b;
+}
 
 bool uguali(const battuta& x, const battuta& y)
 {
@@ -186,8 +192,9 @@ const std::vector<caso>& casi()
         {"two ESCs", u8, "\x1b\x1b", {esc, esc}},
         {"a paste between its markers is text", u8,
             "\x1b[200~a\x1b[Ab\xc2\233A\x1b]0\a\x1b\x1b[201~\x1b[A",
-            {c('a'), esc, c('['), c('A'), c('b'), c(0x9B, "\xc2\x9b"), c('A'), esc, c(']'), c('0'),
-                c('\a'), esc, k(nome::su, "\x1b[A")}},
+            {inc(c('a')), inc(esc), inc(c('[')), inc(c('A')), inc(c('b')), inc(c(0x9B, "\xc2\x9b")),
+                inc(c('A')), inc(esc), inc(c(']')), inc(c('0')), inc(c('\a')), inc(esc),
+                k(nome::su, "\x1b[A")}},
         {"bytes that are no UTF-8", u8, "\x80\xff\xc3(\xed\xa0\x80\xe2\x82",
             {c(f + 0x80, "\x80"), c(f + 0xff, "\xff"), c(f + 0xc3, "\xc3"), c('('),
                 c(f + 0xed, "\xed"), c(f + 0xa0, "\xa0"), c(f + 0x80, "\x80"), c(f + 0xe2, "\xe2"),
@@ -263,7 +270,8 @@ void scadute()
         {"a letter cut short, a pause", u8, {"\xe2\x82", "", "\xac"},
             {c(f + 0xe2, "\xe2"), c(f + 0x82, "\x82"), c(f + 0xac, "\xac")}},
         {"a pause with nothing held", u8, {"ab", "", "c"}, {c('a'), c('b'), c('c')}},
-        {"a paste's ESC, a pause", u8, {"\x1b[200~\x1b", "", "[A\x1b[201~"}, {esc, c('['), c('A')}},
+        {"a paste's ESC, a pause", u8, {"\x1b[200~\x1b", "", "[A\x1b[201~"},
+            {inc(esc), inc(c('[')), inc(c('A'))}},
     };
     for (const prova& p : prove) {
         tasto::decodifica d(p.s);

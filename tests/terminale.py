@@ -598,6 +598,16 @@ CASES = {
                                               CTRL_V + CTRL_Z, CTRL_V + b"\x1c", b"\r"],
                                         word=[CTRL_V + CTRL_C + b"b\r"],
                                         want_text=b"a\x03b\x13\x1a\x1c", want_word=b"\x03b"),
+    # A bracketed paste is text, its ESCs and controls too, in vi's keys
+    # and emacs'; a line's end in it is Enter.
+    "term-paste-bracketed-vi": dict(editrc="bind -v\n",
+                                    text=[b"xy", b"\x1b[200~ab\x1bdd\x1b0Dq\x1b[201~", b"\r"],
+                                    word=[b"\x1b[200~b\x1bd\r\x1b[201~"],
+                                    want_text=b"xyab\x1bdd\x1b0Dq", want_word=b"b\x1bd"),
+    "term-paste-bracketed-esc": dict(text=[b"xy", b"\x1b[200~a\x1b[Db\x04\x03c\x1b[201~", LEFT,
+                                           b"Z\r"],
+                                     word=[b"Z\r"], want_text=b"xya\x1b[Db\x04\x03Zc",
+                                     want_word=b"Z"),
     "term-not-utf8": dict(text=[b"a\xffb\xe2\x82c\xc3\r"], word=[b"\x82c\xc3\r"],
                           want_text=b"a\xffb\xe2\x82c\xc3", want_word=b"\x82c\xc3"),
     "term-c-locale-greek": dict(lang="C", text=["λόγος".encode(), BACKSPACE, b"\r"],
