@@ -269,9 +269,11 @@ private:
         return true;
     }
 
-    // The line done: the cursor below it, and its bytes with an LF in riga.
+    // The line done, the keys of its read drawn: the cursor below it, and
+    // its bytes with an LF in riga.
     void consegna()
     {
+        mostra();
         vista->a_capo(ora());
         riga = ed->prendi();
         riga += '\n';

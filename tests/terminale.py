@@ -829,6 +829,12 @@ DRAWN = {
                              rows=["a\\U+DCFF\\U+009Eb"], column=15),
     "term-drawn-wrapped": dict(columns=30, keys=["a" * 29 + "\u4e2dx"],
                                rows=["a" * 29, "\u4e2dx"], column=3),
+    # Keys and their Enter in one read: the keys drawn before the line is
+    # left, a Ctrl-L's clearing too.
+    "term-drawn-enter-same-read": dict(keys=["abcdef", ("k", "Home"), ("x", "58 59 5a 0d")],
+                                       rows=["XYZabcdef", P2[:-2].decode()], column=0),
+    "term-drawn-ctrl-l-enter": dict(keys=["abc", ("x", "0c 0d")],
+                                    rows=["abc", P2[:-2].decode()], column=0),
     "term-drawn-middle": dict(columns=30, keys=[LETTERS, ("k", "C-a"), "XY"],
                               rows=["XY" + LETTERS[:28], LETTERS[28:]], column=2),
 }
