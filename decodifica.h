@@ -25,6 +25,7 @@
 //   character in mode 1005, a byte without; without 1005, a column past 161
 //   then a row past 95 read as one character, and the byte after is taken.
 // - In a one-byte set a byte is the character that Latin-1 reads in it.
+// - A VT52 (told so) sends its arrows as ESC A to ESC D, not Alt-A to Alt-D.
 #ifndef CONTIENE_DECODIFICA_H
 #define CONTIENE_DECODIFICA_H
 
@@ -40,6 +41,9 @@
 #include "utf8.h"
 
 namespace tasto {
+
+// The terminals whose keys are read: ECMA-48's, and the VT52.
+enum class famiglia : std::uint8_t { ecma, vt52 };
 
 namespace lessico {
 
@@ -182,8 +186,9 @@ public:
     static constexpr int lunga = 500; // ms: once an introducer is held
     static constexpr std::size_t limite = 4096; // bytes held at most
 
-    explicit decodifica(insieme s)
+    explicit decodifica(insieme s, famiglia f = famiglia::ecma)
         : set(s)
+        , fam(f)
     {
     }
 
@@ -402,6 +407,13 @@ private:
     {
         const char l = static_cast<char>(c < 0x80 ? c : c - 0x40);
         const std::size_t i = std::string_view("[O]P_").find(l); // CSI, SS3; OSC, DCS, APC
+        if (fam == famiglia::vt52 && tenuti == "\x1b" && c >= 'A' && c <= 'D' && m == modo::tasti) {
+            static constexpr nome frecce[] = {nome::su, nome::giu, nome::destra, nome::sinistra};
+            out.push_back({frecce[c - 'A'], 0, 0, 0, tenuti + static_cast<char>(c)});
+            tenuti.clear();
+            st = stato::terra;
+            return;
+        }
         // In a paste only CSI 201~ is anything, and it comes as ESC [.
         if (i == std::string_view::npos || (m == modo::incolla && c != '[')) {
             if (st == stato::terra) {
@@ -480,6 +492,7 @@ private:
     }
 
     insieme set;
+    famiglia fam;
     std::string pezzo; // a UTF-8 character cut short
     std::string tenuti; // the sequence or string begun, whose end has not come
     stato st = stato::terra;

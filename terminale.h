@@ -126,8 +126,11 @@ private:
             return;
         }
         ed.emplace(leggi_legami(s), s);
-        dec.emplace(s);
-        vista.emplace(s, guida_di(std::getenv("TERM")));
+        const char* term = std::getenv("TERM");
+        dec.emplace(s,
+            term != nullptr && std::string_view(term).starts_with("vt52") ? famiglia::vt52
+                                                                          : famiglia::ecma);
+        vista.emplace(s, guida_di(term));
         vista->larghezza(larghezza());
         const tcflag_t o = segnali.prima.c_oflag;
         if ((o & OPOST) != 0 && (o & ONLCR) != 0)

@@ -247,6 +247,23 @@ void righe()
     }
 }
 
+// A VT52's arrows are ESC and a letter, which elsewhere is Alt and it.
+void vt52()
+{
+    const std::vector<battuta> frecce = {k(nome::su, a('A').byte), k(nome::giu, a('B').byte),
+        k(nome::destra, a('C').byte), k(nome::sinistra, a('D').byte), c('x'), a('x'), esc, a('A')};
+    const std::vector<battuta> alti = {a('A'), a('B'), a('C'), a('D'), c('x'), a('x'), esc, a('A')};
+    for (const auto fa : {tasto::famiglia::vt52, tasto::famiglia::ecma}) {
+        tasto::decodifica dec(u8, fa);
+        std::vector<battuta> out;
+        dec.dai(byte(alti), out);
+        dec.scaduta(out);
+        const bool vt = fa == tasto::famiglia::vt52;
+        if (!uguali(out, vt ? frecce : alti))
+            sbaglia(vt ? "vt52's arrows" : "Alt-A to Alt-D", "got" + scritte(out));
+    }
+}
+
 // Reads with the wait run out between them, where "" stands.
 void scadute()
 {
@@ -496,6 +513,7 @@ int main()
     attese();
     limiti();
     casuale();
+    vt52();
     if (errori != 0)
         return 1;
     std::cout << "the terminal's bytes make the same keys however split, and come back\n";

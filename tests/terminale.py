@@ -678,6 +678,9 @@ CASES = {
     "term-esc-bracket-pause": dict(text=[b"ab", ESC, b"[", long_pause, b"cd", ESC + b"[",
                                          long_pause, b"ef\r"],
                                    word=[b"cdef\r"], want_text=b"abcdef", want_word=b"cdef"),
+    # A VT52's arrows are ESC and a letter, no Alt.
+    "term-vt52": dict(term="vt52", text=[b"aa bb", CTRL_A, b"\x1bC", b"X", b"\x1bD\x1bD", b"Y\r"],
+                      word=[b"Y\r"], want_text=b"YaXa bb", want_word=b"Y"),
     # vt100's terminfo asks for padding, which the program does not write.
     "term-vt100": dict(term="vt100", text=[b"ciao mondxo", LEFT, BACKSPACE, CTRL_L, b"\r"],
                        word=[b"mondo\r"], want_text=b"ciao mondo", want_word=b"mondo",
