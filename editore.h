@@ -248,6 +248,7 @@ private:
         const auto volte = static_cast<unsigned>(
             std::min<unsigned long long>(1ULL * std::max(n_op, 1U) * std::max(n, 1U), massimo));
         n = n_op = 0;
+        f.spezza();
         const std::size_t c = f.l.cursore();
         const movimenti::meta p = movimenti(f.l).dove(a, s, volte, m, op, f.cercato);
         f.ultima = a;
@@ -305,8 +306,15 @@ private:
             n = 0;
             return esito::campanello;
         }
-        f.st.nuovo();
         n = n != 0 ? n : reg.conto();
+        std::size_t per = 0;
+        for (const battuta& k : reg.ultimo())
+            per += k.byte.size();
+        if (!f.ci_sta(per, n)) {
+            n = 0;
+            return esito::campanello;
+        }
+        f.st.nuovo();
         reg.s = registro::stato::riproduce;
         for (const battuta& k : reg.ultimo())
             tratta(k);

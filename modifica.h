@@ -51,6 +51,42 @@ inline std::string in_caso(const linea& l, std::size_t da, std::size_t fino, azi
     return r;
 }
 
+// What the keys typed over in a row took, so that Backspace just after
+// them puts it back, a key at a time.
+class sovrascritti {
+public:
+    struct passo {
+        std::size_t messo; // the bytes the key put in
+        std::string tolto; // and those it took the place of
+    };
+
+    void svuota() { passi.clear(); }
+
+    // A key put messo bytes in at c in place of tolto.
+    void aggiungi(std::size_t c, std::size_t messo, std::string tolto)
+    {
+        if (c != fine)
+            passi.clear();
+        passi.push_back({messo, std::move(tolto)});
+        fine = c + messo;
+    }
+
+    // Backspace at c: the last key's, where c is just after it.
+    std::optional<passo> indietro(std::size_t c)
+    {
+        if (passi.empty() || c != fine)
+            return std::nullopt;
+        passo p = std::move(passi.back());
+        passi.pop_back();
+        fine = c - p.messo;
+        return p;
+    }
+
+private:
+    std::vector<passo> passi;
+    std::size_t fine = 0; // the cursor after the last
+};
+
 class modifica {
 public:
     enum class verso : std::uint8_t { avanti, indietro };
@@ -74,6 +110,10 @@ public:
     unsigned cambi = 0; // changes made, so that vi's `.` knows a command made one
     scrittura scr = scrittura::inserisce;
 
+    // The most bytes that one command may put in, a count times a kill
+    // buffer or an insert: past it the bell, and the line as it was.
+    static constexpr std::size_t tetto = std::size_t {1} << 26;
+
     // a, dato times where it repeats (0: no count given); m is the keymap,
     // which the action may change; testo the key's bytes.
     bool fai(azione a, unsigned dato, mappa& m, mappa ins, std::string_view testo)
@@ -85,6 +125,16 @@ public:
             && (prec == parola || prec == canc_prima || prec == canc_dopo || prec == taglia_fine
                 || prec == taglia_riga || prec == taglia_inizio);
         const unsigned quante = std::max(dato, 1U);
+        if (a != inserisci && a != cifra && a != indietro) {
+            sotto.svuota();
+            if (a != comando)
+                spezza();
+        }
+        const std::size_t per = a == inserisci || a == cifra          ? testo.size()
+            : a == incolla || a == incolla_dopo || a == incolla_prima ? taglio.size()
+                                                                      : 0;
+        if (di(a).n == conta::ripete && per > 0 && !ci_sta(per, quante))
+            return false;
         unsigned i = 0;
         while (i < (di(a).n == conta::ripete ? quante : 1)
             && una(a, i, quante, segue || i > 0 ? raccolta::unita : raccolta::sola, m, ins, testo))
@@ -92,6 +142,9 @@ public:
         raccogli();
         return i > 0;
     }
+
+    // A move or another change in an insert: its text no longer repeats.
+    void spezza() { inserito = linea::nulla; }
 
     // In vi's command mode the cursor rests on a character.
     void tieni()
@@ -146,9 +199,76 @@ public:
         st.svuota();
         scr = scrittura::inserisce;
         ultima = azione::nessuna;
+        inserito = linea::nulla;
+        sotto.svuota();
+    }
+
+    // Whether volte times per bytes more fit under tetto.
+    bool ci_sta(std::size_t per, unsigned volte) const
+    {
+        return per <= (tetto - std::min(tetto, l.lunga())) / std::max(volte, 1U);
     }
 
 private:
+    // The bytes of the character that s begins with, as the line reads it.
+    static std::size_t lunga(std::string_view s)
+    {
+        const auto* u = reinterpret_cast<const unsigned char*>(s.data());
+        return utf::prendi(u, s.size(), false, [](unsigned char) { return char32_t {0}; }).lunga;
+    }
+
+    // What a key typed puts in at the cursor; overwriting, in place of as
+    // many characters, which Backspace then puts back.
+    void scrivi(std::string_view s)
+    {
+        if (scr == scrittura::inserisce) {
+            metti(s);
+            return;
+        }
+        const std::size_t c = l.cursore();
+        std::size_t fino = c;
+        for (std::size_t i = 0; i < s.size() && fino < l.lunga(); fino = l.dopo(fino))
+            i += set == insieme::un_byte ? 1 : lunga(s.substr(i));
+        std::string via = togli(c, fino);
+        metti(s);
+        sotto.aggiungi(c, s.size(), std::move(via));
+    }
+
+    // Backspace just after what was typed over: what it overwrote again.
+    bool ripristina()
+    {
+        const std::size_t c = l.cursore();
+        const std::optional<sovrascritti::passo> p
+            = scr == scrittura::sovrascrive ? sotto.indietro(c) : std::nullopt;
+        if (!p)
+            return false;
+        togli(c - p->messo, c);
+        metti(p->tolto);
+        l.vai(c - p->messo);
+        return true;
+    }
+
+    // Esc from an insert: an insert begun with a count puts its text in
+    // again, count - 1 times (false where that does not fit); the cursor
+    // steps back onto the last character.
+    bool al_comando(mappa& m)
+    {
+        const std::size_t c = l.cursore();
+        const bool ripete = inserito != linea::nulla && c >= inserito && volte_ins > 1;
+        const bool sta = !ripete || ci_sta(c - inserito, volte_ins - 1);
+        if (ripete && sta) {
+            const std::string s = l.pezzo(inserito, c);
+            for (unsigned k = 1; k < volte_ins; ++k)
+                scrivi(s);
+        }
+        inserito = linea::nulla;
+        sotto.svuota();
+        m = mappa::vi_comando;
+        scr = scrittura::inserisce;
+        l.vai(l.cursore() > 0 ? l.prima(l.cursore()) : 0);
+        return sta;
+    }
+
     void metti(std::string_view s)
     {
         if (s.empty())
@@ -200,44 +320,17 @@ private:
     std::optional<bool> taglia(azione a, raccolta acc, mappa m)
     {
         using enum azione;
-        const std::size_t c = l.cursore();
-        const std::size_t n = l.lunga();
-        const bool vi = m == mappa::vi_comando;
-        std::size_t da = c;
-        std::size_t fino = c;
-        switch (a) {
-        case fine:
-        case canc:
-            fino = c < n ? l.dopo(c) : linea::nulla;
-            break;
-        case indietro:
-            da = c > 0 ? l.prima(c) : linea::nulla;
-            break;
-        case parola:
-        case canc_prima:
-            da = fin(a == parola ? parola : parola_prima, m);
-            break;
-        case canc_dopo:
-            fino = fin(parola_dopo, m);
-            break;
-        case taglia_riga:
-            da = 0;
-            [[fallthrough]];
-        case taglia_fine:
-            fino = n;
-            break;
-        case taglia_inizio:
-            da = 0;
-            break;
-        default:
+        const std::optional<movimenti::tratto> p = movimenti(l).portata(a, m);
+        if (!p)
             return std::nullopt;
-        }
-        if (da == linea::nulla || fino == linea::nulla)
+        if (a == indietro && ripristina())
+            return true;
+        if (p->da == linea::nulla || p->fino == linea::nulla)
             return false;
-        if (vi || (a != fine && a != canc && a != indietro))
-            uccidi(da, fino, da < c ? verso::indietro : verso::avanti, acc);
+        if (m == mappa::vi_comando || (a != fine && a != canc && a != indietro))
+            uccidi(p->da, p->fino, p->da < l.cursore() ? verso::indietro : verso::avanti, acc);
         else
-            togli(da, fino);
+            togli(p->da, p->fino);
         return true;
     }
 
@@ -250,12 +343,7 @@ private:
         std::size_t fino = c;
         switch (a) {
         case comando:
-            if (m == mappa::vi_comando)
-                return false;
-            m = mappa::vi_comando;
-            scr = scrittura::inserisce;
-            l.vai(c > 0 ? l.prima(c) : 0);
-            return true;
+            return m != mappa::vi_comando && al_comando(m);
         case sostituisci:
             for (unsigned k = 0; k < quante && fino < n; ++k)
                 fino = l.dopo(fino);
@@ -280,6 +368,10 @@ private:
         default:
             return std::nullopt;
         }
+        // i, a, A, I and R repeat their text at Esc.
+        const bool ripete = a == vi_i || a == vi_a || a == vi_A || a == vi_I || a == rimpiazza_modo;
+        inserito = ripete && ins == mappa::vi_inserisci ? l.cursore() : linea::nulla;
+        volte_ins = quante;
         m = ins;
         return true;
     }
@@ -292,9 +384,7 @@ private:
         switch (a) {
         case inserisci:
         case cifra:
-            if (scr == scrittura::sovrascrive && c < n)
-                togli(c, l.dopo(c));
-            metti(testo);
+            scrivi(testo);
             return true;
         case incolla:
         case incolla_dopo:
@@ -342,6 +432,12 @@ private:
             l.vai(l.prima(l.cursore()));
         return true;
     }
+
+    // vi's insert that repeats at Esc: where it began (nulla: none), and
+    // how many times.
+    std::size_t inserito = linea::nulla;
+    unsigned volte_ins = 1;
+    sovrascritti sotto;
 
     // Ctrl-T: the character before the cursor and the one under it, or the
     // two before at the line's end.

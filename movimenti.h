@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,11 @@ public:
     struct meta {
         std::size_t pos;
         genere g;
+    };
+    // A deletion's bytes.
+    struct tratto {
+        std::size_t da;
+        std::size_t fino;
     };
     struct ricerca {
         azione a = azione::nessuna; // the last of f, F, t and T
@@ -121,6 +127,36 @@ public:
             return 0;
         default:
             return parola_(a, p, op);
+        }
+    }
+
+    // What the deletion a takes from the cursor, an end nulla where it can
+    // take nothing; none where a is no deletion.
+    std::optional<tratto> portata(azione a, mappa m) const
+    {
+        using enum azione;
+        const std::size_t c = l.cursore();
+        const std::size_t n = l.lunga();
+        const auto fin = [&](azione x) { return passo(x, c, {}, m, nessuna, volta::nuova); };
+        switch (a) {
+        case fine:
+        case canc:
+            return tratto {c, c < n ? l.dopo(c) : linea::nulla};
+        case indietro:
+            return tratto {c > 0 ? l.prima(c) : linea::nulla, c};
+        case parola:
+        case canc_prima:
+            return tratto {fin(a == parola ? parola : parola_prima), c};
+        case canc_dopo:
+            return tratto {c, fin(parola_dopo)};
+        case taglia_riga:
+            return tratto {0, n};
+        case taglia_fine:
+            return tratto {c, n};
+        case taglia_inizio:
+            return tratto {0, c};
+        default:
+            return std::nullopt;
         }
     }
 

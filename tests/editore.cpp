@@ -327,6 +327,20 @@ void vi()
         {"a", v, "abc<Esc>0ax<Esc>", "a|xbc", ""},
         {"A", v, "abc<Esc>0Ax<Esc>", "abc|x", ""},
         {"I at the first non-blank", v, "  ab<Esc>Ix", "  x|ab", ""},
+        // A count on an insert puts its text in that many times at Esc.
+        {"2i", v, "one<Esc>02ia<Esc>", "a|aone", ""},
+        {"3a", v, "one<Esc>03aX<Esc>", "oXX|Xne", ""},
+        {"2A", v, "ab<Esc>02Ac<Esc>", "abc|c", ""},
+        {"2I", v, "ab<Esc>2IX<Esc>", "X|Xab", ""},
+        {"2R overwrites again", v, "ab<Esc>02RX<Esc>", "X|X", ""},
+        {"2i of two letters", v, "Z<Esc>2iab<Esc>", "aba|bZ", ""},
+        {"a count on an insert, a key moved in it", v, "Z<Esc>3iab<Left><Esc>", "|abZ", ""},
+        {"3. after an insert", v, "Z<Esc>iab<Esc>3.", "aababa|bbZ", ""},
+        {"3. after a", v, "Z<Esc>aab<Esc>3.", "Zabababa|b", ""},
+        {". after 2i", v, "Z<Esc>2ia<Esc>.", "aa|aaZ", ""},
+        {". after R overwrites all it typed", v, "abcdef<Esc>0RXY<Esc>l.", "XYX|Yef", ""},
+        {"R then backspace puts the letter back", v, "one two<Esc>0RXY<BS><Esc>", "|Xne two", ""},
+        {"R, backspace past its start", v, "one<Esc>$RX<BS><BS><Esc>", "|oe", ""},
         {"u", v, "abc<Esc>u", "|", ""},
         {"u after x", v, "abc<Esc>0xu", "|abc", ""},
         {"u after 3x then .", v, "abcdefgh<Esc>03x.u", "|defgh", ""},
@@ -495,6 +509,46 @@ void un_byte()
     }
 }
 
+// A count times a long text past what one command may put in (terabytes,
+// asked of memory) rings the bell and leaves the line as it was; the text
+// typed once stays where an insert's count cannot repeat it.
+void tetti()
+{
+    struct caso {
+        const char* nome;
+        const char* editrc;
+        const char* prima; // keys before the text
+        std::size_t lunga; // the text, of q
+        const char* dopo;
+        std::size_t resta; // the line's length after
+        const char* esiti;
+    };
+    static constexpr std::size_t mib = std::size_t {1} << 20;
+    static constexpr caso casi[] = {
+        {"alt-9 99999 ctrl-y of a mebibyte", "", "", mib, "<C-u><M-9>99999<C-y>", 0, "c"},
+        {"then ctrl-y once", "", "", mib, "<C-u><M-9>99999<C-y><C-y>", mib, "c"},
+        {"999999p of a mebibyte", "bind -v", "", mib, "<Esc>0D999999p", 0, "c"},
+        {"999999. of an insert", "bind -v", "<Esc>i", mib / 8, "<Esc>999999.", mib / 8, "c"},
+        {"999999i", "bind -v", "<Esc>999999i", mib / 8, "<Esc>", mib / 8, "c"},
+        {"9i", "bind -v", "<Esc>9i", mib / 8, "<Esc>", 9 * mib / 8, ""},
+    };
+    for (const caso& c : casi) {
+        legami t;
+        leggi_editrc(c.editrc, t, insieme::utf8);
+        editore e(t, insieme::utf8);
+        std::string esiti = batti(e, c.prima);
+        const battuta q {nome::carattere, 0, 0, 'q', "q"};
+        for (std::size_t i = 0; i < c.lunga; ++i)
+            e.premi(q);
+        esiti += batti(e, c.dopo);
+        const std::size_t n = e.davanti().size() + e.dietro().size();
+        if (n != c.resta || esiti != c.esiti)
+            sbaglia(c.nome,
+                std::to_string(n) + " bytes [" + esiti + "], not " + std::to_string(c.resta) + " ["
+                    + c.esiti + "]");
+    }
+}
+
 // The line's own: a character's bounds read back as forwards, for bytes of
 // every kind, and the gap that moves.
 void linee()
@@ -563,10 +617,12 @@ std::string dopo_un_tasto(editore& e, const battuta& b, std::string& disegnata, 
 
 // Undo, to the empty line through the lines seen before, in order; a change
 // may have left the line as it was, so the same line again is no step back.
-std::string indietro(editore& e, const std::vector<std::string>& righe, bool in_vi)
+std::string indietro(editore& e, std::vector<std::string> righe, bool in_vi)
 {
     batti(e, e.letterale() ? "<LF>" : "");
     batti(e, in_vi ? "<Esc>" : "");
+    // Esc puts in again what an insert with a count typed.
+    righe.emplace_back(std::string(e.davanti()) + std::string(e.dietro()));
     std::size_t dove = righe.size() - 1;
     for (;;) {
         const std::string ora = std::string(e.davanti()) + std::string(e.dietro());
@@ -633,8 +689,17 @@ void con_seme(const legami& t, unsigned seme, const std::vector<battuta>& tasti)
     std::mt19937 g(seme);
     std::vector<battuta> caso;
     caso.reserve(300);
-    for (int k = 0; k < 300; ++k)
-        caso.push_back(tasti[g() % tasti.size()]);
+    for (int k = 0; k < 300; ++k) {
+        battuta b = tasti[g() % tasti.size()];
+        // vi takes Alt and a key as Esc and the key, and Esc may change
+        // the line (an insert's count): the line between, for undo's walk.
+        if (t.partenza() != mappa::emacs && (b.mod & modificatore::alt) != 0) {
+            caso.push_back(battute("<Esc>")[0]);
+            b.mod &= static_cast<std::uint8_t>(~modificatore::alt);
+            b.byte.erase(0, 1);
+        }
+        caso.push_back(std::move(b));
+    }
     legami u = t;
     std::string editrc;
     for (int k = 0; seme % 2 == 0 && k < 40; ++k)
@@ -689,6 +754,7 @@ int main(int argc, char** argv)
     file_utente();
     conteggi();
     un_byte();
+    tetti();
     linee();
     a_caso();
     if (errori != 0)
