@@ -5,6 +5,7 @@
 #define CONTIENE_MODIFICA_H
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cwctype>
@@ -21,25 +22,34 @@
 
 namespace tasto {
 
+// The character c in capitals or in lower case, by the locale: a wide
+// character's where the set is UTF-8, a byte's where it is one byte a
+// character (c the byte).
+inline char32_t caso_di(char32_t c, bool alto, insieme set)
+{
+    if (set == insieme::un_byte) {
+        const int b = static_cast<int>(c);
+        return static_cast<char32_t>(alto ? std::toupper(b) : std::tolower(b)) & 0xFF;
+    }
+    if (c >= 0xD800 && c <= 0xDFFF)
+        return c;
+    const auto w = static_cast<std::wint_t>(c);
+    return static_cast<char32_t>(alto ? std::towupper(w) : std::towlower(w));
+}
+
 // [da, fino) of l in the case that a gives: capitals, lower case, the word
-// capitalised, or each character's case changed; by the locale where the
-// set is UTF-8, in ASCII where it is one byte a character.
+// capitalised, or each character's case changed.
 inline std::string in_caso(const linea& l, std::size_t da, std::size_t fino, azione a, insieme set)
 {
     std::string r;
     bool primo = true;
     for (std::size_t i = da; i < fino; i = l.dopo(i)) {
         const utf::lettera x = l.lettera(i);
-        char32_t c = x.c;
-        if (set == insieme::utf8 ? c < 0xD800 : c < 0x80) {
-            const auto su = static_cast<char32_t>(std::towupper(static_cast<std::wint_t>(c)));
-            const auto giu = static_cast<char32_t>(std::towlower(static_cast<std::wint_t>(c)));
-            const bool alto = a == azione::maiuscole || (a == azione::capitale && primo)
-                || (a == azione::inverti && su != c);
-            c = alto ? su : giu;
-        }
+        const bool alto = a == azione::maiuscole || (a == azione::capitale && primo)
+            || (a == azione::inverti && caso_di(x.c, true, set) != x.c);
+        const char32_t c = caso_di(x.c, alto, set);
         primo = primo && movimenti(l).di(i) != classe::lettera;
-        if (c == x.c || (set == insieme::un_byte && c > 0xFF)) {
+        if (c == x.c) {
             r += l.pezzo(i, i + x.lunga);
         } else if (set == insieme::un_byte) {
             r += static_cast<char>(c);

@@ -4,6 +4,7 @@
 // table; and random keys in every keymap, after which Enter still submits,
 // the cursor stands on a character, undo walks back to the empty line and
 // the redraw's first changed byte is never past a change.
+#include <clocale>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -549,6 +550,54 @@ void tetti()
     }
 }
 
+// In a locale of one byte a character, Latin-1's as localedef builds it
+// (LOCPATH names where), the case of a letter past ASCII changes as the
+// locale says; 77 where there is no such locale.
+int latino()
+{
+    if (std::setlocale(LC_CTYPE, "it_IT.ISO-8859-1") == nullptr) {
+        std::cout << "no Latin-1 locale: not tried\n";
+        return 77;
+    }
+    struct caso {
+        const char* editrc;
+        std::string_view tasti;
+        std::string_view riga;
+    };
+    static constexpr caso casi[] = {
+        {"",
+            "\xe0"
+            "b<C-a><M-u>",
+            "\xc0"
+            "B|"},
+        {"", "\xc0\xc9<C-a><M-l>", "\xe0\xe9|"},
+        {"", "\xe0\xe9 x<C-a><M-c>", "\xc0\xe9| x"},
+        {"bind -v",
+            "\xe0"
+            "bc<Esc>0~~",
+            "\xc0"
+            "B|c"},
+        {"bind -v", "\xdf\xff\xd7<Esc>0~~~", "\xdf\xff|\xd7"},
+    };
+    for (const caso& c : casi) {
+        legami t;
+        leggi_editrc(c.editrc, t, insieme::un_byte);
+        editore e(t, insieme::un_byte);
+        for (const battuta& b : battute(c.tasti)) {
+            // Each byte a character, as the decoder gives them in the set.
+            if (b.n != nome::carattere || b.mod != 0) {
+                e.premi(b);
+                continue;
+            }
+            for (const char x : b.byte)
+                e.premi({nome::carattere, 0, 0, static_cast<unsigned char>(x), std::string(1, x)});
+        }
+        if (riga(e) != c.riga)
+            sbaglia("Latin-1: " + mostra(c.tasti), mostra(riga(e)) + ", not " + mostra(c.riga));
+    }
+    return errori == 0 ? 0 : 1;
+}
+
 // The line's own: a character's bounds read back as forwards, for bytes of
 // every kind, and the gap that moves.
 void linee()
@@ -742,6 +791,8 @@ int main(int argc, char** argv)
         leggimi(argv[2]);
         return errori == 0 ? 0 : 1;
     }
+    if (argc == 2 && std::string_view(argv[1]) == "--latino")
+        return latino();
     if (argc == 2 && std::string_view(argv[1]) == "--tabelle") {
         std::cout << tabelle::tasti(mappa::emacs) << '\n'
                   << tabelle::tasti(mappa::vi_inserisci) << '\n'
