@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "corsa.h"
@@ -20,7 +21,7 @@ namespace cerca_dettagli {
 // rules' observer (regole::spesa) with the window where it is spent.
 enum class voce {
     passo, // a step of Two-Way at a window; quanto, the bytes it compared
-    salto, // a window whose last byte the word lacks, passed over with m - 1 more
+    salto, // a window passed over by its last byte with those after it that cannot hold the word
     chiamata, // a call of the prefilter from a window; quanto, the windows it passed over
     campione, // a probe of a run; quanto, the bytes it read
     candidato, // a window compared in place; quanto, the bytes compared
@@ -28,7 +29,7 @@ enum class voce {
 
 // The units: a step of Two-Way costs passo_costa and a unit a byte it
 // compares, its loop's end and the branch there, which the processor
-// mispredicts about half the time; a window passed over by its last byte,
+// mispredicts about half the time; a shift by a window's last byte,
 // salto_costa, a load and a test; a call of the prefilter, chiamata_costa
 // (its set-up, its last turn of two vectors and its exit) and a unit each
 // finestre_a_unita windows it passes over, which its loop tests a vector
@@ -47,6 +48,11 @@ constexpr size_t candidato_costa = 2;
 // full of them costs at most so many bytes a window (the memchr crate's
 // value for the same way).
 constexpr size_t corta = 32;
+
+// The least shift by a window's last byte that Two-Way takes while the
+// prefilter is on: 64 windows, two turns of the AVX2 scan, which cost it
+// about as much as the load and the test of a shift.
+constexpr size_t salto_lungo = 64;
 
 // The least length of a word of one byte that runs are probed for: a
 // shorter one is probed nearly at every byte, where the prefilter's vectors
@@ -76,9 +82,9 @@ struct regole {
     void spesa(voce /*v*/, size_t /*dove*/, size_t /*quanto*/) const { }
 };
 
-// Two-Way from window 0 to n - m: a window whose last byte the word lacks
-// passed over with the m - 1 after it; else, where Two-Way knows nothing
-// of the window, the prefilter first while the rules keep it.
+// Two-Way from window 0 to n - m; where it knows nothing of the window, a
+// long shift by its last byte, else the prefilter while the rules keep it,
+// else a short shift.
 template <class R>
 size_t con_due_vie(
     const unsigned char* t, size_t n, const unsigned char* x, size_t m, corsia c, const R& r)
@@ -99,39 +105,45 @@ size_t con_due_vie(
     };
     typename R::prefiltro p {};
     size_t j = 0;
-    // The first call comes before the word's study, which a text where no
-    // window passes never needs.
-    if (p.acceso(0)) {
-        j = scandisci_prove(c, t, 0, ultima, k, prova);
-        r.spesa(voce::chiamata, 0, j);
-        p.conta(0, j);
-        if (j > ultima)
-            return std::string_view::npos;
-    }
-    const studio s = studia(x, m);
+    const ultimo_byte u = ultimi(x, m);
+    // The word is studied at Two-Way's first step, which a text where the
+    // prefilter and the shifts pass over every window never needs.
+    std::optional<studio> s;
     size_t noto = 0;
     while (j <= ultima) {
-        if (!s.byte.ha(t[j + m - 1])) {
-            r.spesa(voce::salto, j, 0);
-            j += m;
-            noto = 0;
-            continue;
-        }
-        if (noto == 0 && p.acceso(j)) {
-            const size_t da = j;
-            j = scandisci_prove(c, t, j, ultima, k, prova);
-            r.spesa(voce::chiamata, da, j - da);
-            p.conta(da, j - da);
-            if (j > ultima)
-                break;
-            // The loop's first test passes over a window the prefilter
-            // stopped at whose last byte the word lacks.
-            if (!s.byte.ha(t[j + m - 1]))
+        if (noto == 0) {
+            // A long shift by the last byte costs a load, where the scan
+            // would take a turn of two vectors; a short one is left to the
+            // prefilter while it is on.
+            const size_t d = u.salto[t[j + m - 1]];
+            const bool acceso = p.acceso(j);
+            if (d >= salto_lungo || (d > 0 && !acceso)) {
+                r.spesa(voce::salto, j, 0);
+                j += d;
                 continue;
+            }
+            if (acceso) {
+                const size_t da = j;
+                j = scandisci_prove(c, t, j, ultima, k, prova);
+                r.spesa(voce::chiamata, da, j - da);
+                p.conta(da, j - da);
+                if (j > ultima)
+                    break;
+                // A window the prefilter stopped at whose last byte says
+                // it cannot hold the word.
+                const size_t e = u.salto[t[j + m - 1]];
+                if (e > 0) {
+                    r.spesa(voce::salto, j, 0);
+                    j += e;
+                    continue;
+                }
+            }
         }
+        if (!s)
+            s = studia(x, m);
         const size_t qui = j;
         size_t letti = 0;
-        const bool trovata = passo_due_vie(t, j, noto, s, letti);
+        const bool trovata = passo_due_vie(t, j, noto, *s, letti);
         r.spesa(voce::passo, qui, letti);
         if (trovata)
             return qui;
@@ -177,14 +189,15 @@ inline bool tutta_uguale(const unsigned char* x, size_t m)
 // of windows at a time, those whose bytes at the word's two rarest offsets
 // differ from the word's, each other window compared with the word in
 // place. Any longer word is found by Two-Way, which tests one window at a
-// time and always moves on: a window whose last byte the word lacks is
-// passed over with the m - 1 after it; at any other where Two-Way knows
-// nothing of the window, it first calls the prefilter's scan, while the
-// rule keeps it, each window that the pair lets through compared at eight
-// bytes of the word in place: each round of 32 calls must pass over 2
-// windows a call on average, or the prefilter is off for the next 4,096
-// windows (resa_prefiltro). Nothing else is carried from window to window but what
-// Two-Way knows of a periodic word, which no call of the prefilter drops.
+// time and always moves on. Where it knows nothing of the window it stands
+// at, the window's last byte moves it on by Horspool's shift where that is
+// at least salto_lungo windows; else, while the rule keeps the prefilter,
+// its scan moves it on, each window that the pair lets through compared at
+// eight bytes of the word in place; else any shift by the last byte. The
+// rule: each round of 32 calls must pass over 2 windows a call on average,
+// or the prefilter is off for the next 4,096 windows (resa_prefiltro).
+// Nothing else is carried from window to window but what Two-Way knows of
+// a periodic word, which neither a call nor a shift ever drops.
 //
 // The bound, in the units above, over every block of B = 2^16 windows, a
 // unit charged to the block of the window where it is spent (the windows a
@@ -204,12 +217,13 @@ inline bool tutta_uguale(const unsigned char* x, size_t m)
 //   on since the first. Where d < m - l, the reads overlap, so d is a
 //   period of the right part and d >= p; were d <= m - l - p they would
 //   overlap by p or more, the text under both would have period p, and
-//   Two-Way, moving on by p with m - p known from the first (no call of the
-//   prefilter drops what it knows, and no window between has a last byte
-//   the word lacks), would not read the second knowing nothing. So
+//   Two-Way, moving on by p with m - p known from the first (a call or a
+//   shift comes only where it knows nothing, which only a mismatch in the
+//   right part leaves, and none comes where the text has period p), would
+//   not read the second knowing nothing. So
 //   d > (m - l) / 2: two bytes a byte moved on. At most m for the shift that
 //   enters the block, and m for the one that leaves it.
-// - The last byte's test passes over m windows each time: at most B / m + 1.
+// - A shift by the last byte moves on at least a window: at most B.
 // - The prefilter is called at most B / 2 + 32 (B / 4096 + 3) times in a
 //   block: a round that pays has a call for each 2 windows it passes over,
 //   and those lie in the block but for a round that crosses either end;
@@ -221,7 +235,7 @@ inline bool tutta_uguale(const unsigned char* x, size_t m)
 // - For a word of one byte repeated, a probe moves on m bytes, or more than
 //   m past a run too short, and reads no byte that another probe reads
 //   about it: at most B / m + 1 probes and 2 (B + m) bytes.
-// So a block costs at most 22 B + B / 8 + 2 B / m + 3 m + 4,866 units for a
+// So a block costs at most 24 B + B / 8 + 3 m + 4,866 units for a
 // word of more than 32 bytes, and (m + 2) B + B / 8 + 8 for a shorter one:
 // linear time, and the same bound whatever came before the block, since
 // all that is carried into it is what Two-Way knows of the window it enters

@@ -86,23 +86,13 @@ enum class forma {
     aperiodica, // a full match leaves nothing known
 };
 
-// The bytes a word holds, a bit each.
-struct insieme {
-    std::uint64_t bit[4];
-
-    [[nodiscard]] bool ha(unsigned char c) const { return (bit[c >> 6U] >> (c & 63U) & 1U) != 0; }
-};
-
-// The word as Two-Way sees it: cut at l, how far a full match moves on,
-// and the bytes it holds, so that a window whose last byte the word lacks
-// is passed over with the m - 1 after it.
+// The word as Two-Way sees it: cut at l, and how far a full match moves on.
 struct studio {
     const unsigned char* x;
     size_t m;
     size_t l;
     size_t passo;
     forma f;
-    insieme byte;
 };
 
 inline studio studia(const unsigned char* x, size_t m)
@@ -112,15 +102,26 @@ inline studio studia(const unsigned char* x, size_t m)
     // the window t.p further on matched already. Otherwise no period is
     // short enough to overlap two occurrences across the cut.
     const bool corto = std::memcmp(x, x + t.p, t.l) == 0;
-    studio s {x, m, t.l, corto ? t.p : (t.l > m - t.l ? t.l : m - t.l) + 1,
-        corto ? forma::periodica : forma::aperiodica, {}};
-    // A store a byte, none waiting on the one before it.
-    bool visto[256] = {};
-    for (size_t i = 0; i < m; ++i)
-        visto[x[i]] = true;
-    for (unsigned c = 0; c < 256; ++c)
-        s.byte.bit[c >> 6U] |= static_cast<std::uint64_t>(visto[c]) << (c & 63U);
-    return s;
+    return {x, m, t.l, corto ? t.p : (t.l > m - t.l ? t.l : m - t.l) + 1,
+        corto ? forma::periodica : forma::aperiodica};
+}
+
+// By a window's last byte, how far the next window that can hold the word
+// is (Horspool's shift): m - 1 less that byte's last offset before the
+// word's last, m for a byte the word lacks, 0 for its last byte.
+struct ultimo_byte {
+    size_t salto[256];
+};
+
+inline ultimo_byte ultimi(const unsigned char* x, size_t m)
+{
+    ultimo_byte u {};
+    for (size_t& d : u.salto)
+        d = m;
+    for (size_t i = 0; i + 1 < m; ++i)
+        u.salto[x[i]] = m - 1 - i;
+    u.salto[x[m - 1]] = 0;
+    return u;
 }
 
 // Scanning x against the window at t from the left, from i on: the first

@@ -49,11 +49,11 @@ std::size_t scorri_uno(
     return j;
 }
 
-std::vector<via> percorsi()
+std::vector<percorso> percorsi()
 {
     // The program's own choice is one of the lanes.
-    std::vector<via> r;
-    for (const via v : tutte_le_vie) {
+    std::vector<percorso> r;
+    for (const percorso v : tutti_i_percorsi) {
         if (ha(v))
             r.push_back(v);
         else
@@ -62,7 +62,7 @@ std::vector<via> percorsi()
     return r;
 }
 
-const std::vector<via> tutti = percorsi();
+const std::vector<percorso> tutti = percorsi();
 
 // Memory between two pages that cannot be read, so that a search that reads
 // a byte before or past its text or word stops the test there.
@@ -143,7 +143,7 @@ const recinto per_la_parola(std::size_t {1} << 13);
 void confronta_qui(
     std::string_view testo, std::string_view parola, std::size_t voluto, const char* dove)
 {
-    for (const via v : tutti) {
+    for (const percorso v : tutti) {
         ++confronti;
         const std::size_t avuto = cerca_per(v, testo, parola);
         if (avuto == voluto)

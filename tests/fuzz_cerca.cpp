@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n)
     const std::size_t voluto = testo.v.find(parola.v);
     if (cerca(testo.v, parola.v) != voluto)
         std::abort();
-    for (const via v : tutte_le_vie)
+    for (const percorso v : tutti_i_percorsi)
         if (ha(v) && cerca_per(v, testo.v, parola.v) != voluto)
             std::abort();
     return 0;

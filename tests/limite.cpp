@@ -234,19 +234,19 @@ std::vector<caso> casi()
 
 // Whether every block of one search is within the bound, and its answer
 // right.
-bool nei_limiti(
-    const caso& c, const char* via, const registro& r, std::size_t avuta, tenuta k = tenuta::regola)
+bool nei_limiti(const caso& c, const char* come, const registro& r, std::size_t avuta,
+    tenuta k = tenuta::regola)
 {
     const std::size_t finestre = c.testo.size() - c.parola.size() + 1;
     const std::size_t m = c.parola.size();
     bool bene = avuta == c.testo.find(c.parola);
     if (!bene)
-        std::printf("%s, %s: a wrong answer\n", c.nome, via);
+        std::printf("%s, %s: a wrong answer\n", c.nome, come);
     for (std::size_t b = 0; b < r.blocchi.size(); ++b)
         for (const parte& q : parti(r.blocchi[b], b, finestre, m, k))
             if (q.valore > q.limite) {
                 std::printf("%s, word of %zu, %s: block %zu, %s %llu, over the bound of %llu\n",
-                    c.nome, m, via, b, q.nome, static_cast<unsigned long long>(q.valore),
+                    c.nome, m, come, b, q.nome, static_cast<unsigned long long>(q.valore),
                     static_cast<unsigned long long>(q.limite));
                 bene = false;
             }
@@ -262,18 +262,18 @@ bool esamina(const caso& c)
     registro due_vie;
     registro sempre_acceso;
     registro come_parole;
-    bool bene
-        = nei_limiti(c, "the search", insieme, conta<resa_prefiltro>(c.testo, c.parola, insieme));
+    bool bene = nei_limiti(
+        c, "the search", insieme, registra<resa_prefiltro>(c.testo, c.parola, insieme));
     bene = nei_limiti(c, "Two-Way alone", due_vie,
-               conta<mai, corse::due_vie, corte::due_vie>(c.testo, c.parola, due_vie))
+               registra<mai, corse::due_vie, corte::due_vie>(c.testo, c.parola, due_vie))
         && bene;
     bene = nei_limiti(c, "the prefilter always", sempre_acceso,
-               conta<sempre, corse::due_vie, corte::due_vie>(c.testo, c.parola, sempre_acceso),
+               registra<sempre, corse::due_vie, corte::due_vie>(c.testo, c.parola, sempre_acceso),
                tenuta::sempre)
         && bene;
-    bene
-        = nei_limiti(c, "runs and short words as other words", come_parole,
-              conta<resa_prefiltro, corse::due_vie, corte::due_vie>(c.testo, c.parola, come_parole))
+    bene = nei_limiti(c, "runs and short words as other words", come_parole,
+               registra<resa_prefiltro, corse::due_vie, corte::due_vie>(
+                   c.testo, c.parola, come_parole))
         && bene;
     double al_piu_caro = 0;
     for (std::size_t b = 0; b < insieme.blocchi.size(); ++b) {
@@ -292,7 +292,7 @@ bool esamina(const caso& c)
         if (resto.size() < m)
             break;
         registro solo;
-        const std::size_t k = conta<resa_prefiltro>(resto, c.parola, solo);
+        const std::size_t k = registra<resa_prefiltro>(resto, c.parola, solo);
         const std::string_view qui(c.testo);
         bene = nei_limiti({c.nome, std::string(resto), c.parola}, "from a block alone", solo,
                    k == std::string_view::npos ? qui.substr(b * blocco).find(c.parola) : k)

@@ -119,7 +119,7 @@ constexpr std::size_t lunghezza = 2 * blocco + blocco / 2;
 void valuta(prova& p)
 {
     registro r;
-    conta<resa_prefiltro>(p.testo, p.parola, r);
+    registra<resa_prefiltro>(p.testo, p.parola, r);
     p.p = il_peggio(r, p.testo.size() - p.parola.size() + 1, p.parola.size());
 }
 
@@ -189,11 +189,11 @@ void tempi(const prova& p)
     const std::string_view t = p.testo;
     const std::string_view x = p.parola;
     const double tutto = ns_a_byte(t, [&] { return cerca(t, x); });
-    const double due_vie = ns_a_byte(t, [&] { return cerca_per(via::sola_due_vie, t, x); });
+    const double due_vie = ns_a_byte(t, [&] { return cerca_per(percorso::sola_due_vie, t, x); });
     const double sempre_acceso
-        = ns_a_byte(t, [&] { return cerca_per(via::sempre_prefiltro, t, x); });
+        = ns_a_byte(t, [&] { return cerca_per(percorso::sempre_prefiltro, t, x); });
     const double come_parole
-        = ns_a_byte(t, [&] { return cerca_per(via::corte_come_parole, t, x); });
+        = ns_a_byte(t, [&] { return cerca_per(percorso::corte_come_parole, t, x); });
     std::printf("in time, on it: the search %.3f ns a byte; Two-Way alone %.3f (%.2f times the "
                 "search's), the prefilter always %.3f (%.2f), short words and runs as other "
                 "words %.3f (%.2f)\n",

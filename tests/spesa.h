@@ -126,13 +126,13 @@ inline std::vector<parte> parti(const conto& c, std::size_t b, std::size_t fines
         return {
             {"Two-Way's steps", c.passi, n, specie::conteggio},
             {"bytes Two-Way compares", c.confronti, 4 * n + 3 * m},
-            {"last bytes tested", c.salti, n / m + 1, specie::conteggio},
-            {"calls of the prefilter", c.chiamate, c.passi + c.salti + 1},
+            {"shifts by the last byte", c.salti, n, specie::conteggio},
+            {"calls of the prefilter", c.chiamate, c.passi + c.salti + 2},
         };
     return {
         {"Two-Way's steps", c.passi, n, specie::conteggio},
         {"bytes Two-Way compares", c.confronti, 4 * n + 3 * m},
-        {"last bytes tested", c.salti, n / m + 1, specie::conteggio},
+        {"shifts by the last byte", c.salti, n, specie::conteggio},
         {"calls of the prefilter", c.chiamate,
             n / 2 + giro * (n / cerca_dettagli::resa_prefiltro::pausa + 3)},
         {"windows the prefilter passes", c.finestre, n, specie::conteggio},
@@ -141,8 +141,7 @@ inline std::vector<parte> parti(const conto& c, std::size_t b, std::size_t fines
         {"windows compared in place", c.candidati, n, specie::conteggio},
         {"bytes compared in place", c.in_loco, (m <= cerca_dettagli::corta ? m : 8) * n},
         {"units", c.unita(),
-            m <= cerca_dettagli::corta ? (m + 2) * n + n / 8 + 8
-                                       : 22 * n + n / 8 + 2 * n / m + 3 * m + 4866},
+            m <= cerca_dettagli::corta ? (m + 2) * n + n / 8 + 8 : 24 * n + n / 8 + 3 * m + 4866},
     };
 }
 
@@ -172,7 +171,7 @@ inline peggio il_peggio(const registro& r, std::size_t finestre, std::size_t m)
 // words as B, told to r.
 template <class P, cerca_dettagli::corse C = cerca_dettagli::corse::proprie,
     cerca_dettagli::corte B = cerca_dettagli::corte::in_loco>
-std::size_t conta(
+std::size_t registra(
     std::string_view t, std::string_view x, registro& r, corsia c = corsia::automatica)
 {
     osserva<P, C, B> o;

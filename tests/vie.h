@@ -35,8 +35,8 @@ struct regole_con {
 template <class P>
 using sola = regole_con<P, cerca_dettagli::corse::due_vie, cerca_dettagli::corte::due_vie>;
 
-// The ways, by name.
-enum class via {
+// The ways the tests force, by name: each lane, and each way alone.
+enum class percorso {
     otto,
     sse2,
     avx2,
@@ -46,53 +46,54 @@ enum class via {
     corte_come_parole,
 };
 
-inline constexpr via tutte_le_vie[] = {via::otto, via::sse2, via::avx2, via::sola_due_vie,
-    via::sempre_prefiltro, via::corse_come_parole, via::corte_come_parole};
+inline constexpr percorso tutti_i_percorsi[]
+    = {percorso::otto, percorso::sse2, percorso::avx2, percorso::sola_due_vie,
+        percorso::sempre_prefiltro, percorso::corse_come_parole, percorso::corte_come_parole};
 
-inline const char* nome(via v)
+inline const char* nome(percorso v)
 {
     switch (v) {
-    case via::otto:
+    case percorso::otto:
         return "eight at a time";
-    case via::sse2:
+    case percorso::sse2:
         return "SSE2";
-    case via::avx2:
+    case percorso::avx2:
         return "AVX2";
-    case via::sola_due_vie:
+    case percorso::sola_due_vie:
         return "Two-Way alone";
-    case via::sempre_prefiltro:
+    case percorso::sempre_prefiltro:
         return "the prefilter always";
-    case via::corte_come_parole:
+    case percorso::corte_come_parole:
         return "short words and runs as other words";
     default:
         return "runs as other words";
     }
 }
 
-inline bool ha(via v)
+inline bool ha(percorso v)
 {
-    if (v == via::sse2)
+    if (v == percorso::sse2)
         return cerca_dettagli::ha(corsia::sse2);
-    if (v == via::avx2)
+    if (v == percorso::avx2)
         return cerca_dettagli::ha(corsia::avx2);
     return true;
 }
 
-inline std::size_t cerca_per(via v, std::string_view t, std::string_view p)
+inline std::size_t cerca_per(percorso v, std::string_view t, std::string_view p)
 {
     using cerca_dettagli::corse;
     switch (v) {
-    case via::otto:
+    case percorso::otto:
         return cerca(t, p, corsia::otto);
-    case via::sse2:
+    case percorso::sse2:
         return cerca(t, p, corsia::sse2);
-    case via::avx2:
+    case percorso::avx2:
         return cerca(t, p, corsia::avx2);
-    case via::sola_due_vie:
+    case percorso::sola_due_vie:
         return cerca(t, p, corsia::automatica, sola<mai> {});
-    case via::sempre_prefiltro:
+    case percorso::sempre_prefiltro:
         return cerca(t, p, corsia::automatica, sola<sempre> {});
-    case via::corte_come_parole:
+    case percorso::corte_come_parole:
         return cerca(t, p, corsia::automatica, sola<cerca_dettagli::resa_prefiltro> {});
     default:
         return cerca(t, p, corsia::automatica,
