@@ -269,8 +269,8 @@ void periodici()
     }
 }
 
-// Words over bytes that a filter could mistake, in the last windows of a
-// text over the same bytes and past each filter's last full stride.
+// Words over bytes that a lane could mistake, in the last windows of a
+// text over the same bytes and past each lane's last full turn.
 void ultime_finestre()
 {
     const std::string_view alfabeto("\0\x7f\x80\xff"
@@ -291,7 +291,7 @@ void ultime_finestre()
     }
 }
 
-// Texts on which the filter lets through too many windows, long enough for
+// Texts on which the prefilter lets through too many windows, long enough for
 // it to step aside, with the word first found there or only at the end.
 void ripiego()
 {
@@ -383,8 +383,9 @@ void coppie()
     }
 }
 
-// Random texts over two, four and 27 letters, long enough for the filter's
-// levels to be read, and for the skips to step aside or go on, with
+// Random texts over two, four and 27 letters, long enough for the
+// prefilter to turn off or stay on and for the shifts by the last byte to
+// be long or short, with
 // words of every length about their limits, of the text's letters or of
 // five of them, found nowhere, once, or only at the end.
 void profondi()
@@ -392,7 +393,7 @@ void profondi()
     sequenza s;
     const std::size_t n = 1 << 16;
     const std::string_view lettere = "abcdefghijklmnopqrstuvwxyz ";
-    // The text's letters, and the word's: a word of few letters skips by
+    // The text's letters, and the word's: a word of few letters shifts by
     // long runs of bytes, which in a text of many it mostly lacks.
     const std::pair<std::string_view, std::string_view> alfabeti[]
         = {{"ab", "ab"}, {"ACGT", "ACGT"}, {lettere, lettere}, {lettere, "aeiou"}};
@@ -418,16 +419,15 @@ void profondi()
     }
 }
 
-// Texts whose last windows are where the search changes its way: the skips
-// stopping once a unit, the filter letting every other window through,
-// the plain comparisons of a long word reading too much and the word
-// studied there, and the ways taking turns.
-// Each text ends in every way the word's last windows can, the bytes that
-// would complete the word standing after it.
+// Texts whose last windows are where the search changes its way: the last
+// byte's shift stopping once a unit, the prefilter letting every other
+// window through and turning off, a long word's windows agreeing with it
+// for hundreds of bytes. Each text ends in every way the word's last
+// windows can, the bytes that would complete the word standing after it.
 void cambi()
 {
-    // The skips stop once a unit; the word but its last byte ends the text.
-    // At 300 bytes the filter's bytes are tried where the skips stop.
+    // The shifts stop once a unit; the word but its last byte ends the
+    // text. At 300 bytes Two-Way steps where they stop.
     for (const std::size_t m : {32U, 33U, 40U, 64U, 255U, 300U}) {
         for (const char z : {'\0', 'b'}) {
             const std::string parola = std::string(m - 1, 'a') + z;
@@ -442,9 +442,9 @@ void cambi()
             }
         }
     }
-    // A long word whose skips stop every ten bytes at windows that pass the
-    // filter and agree for hundreds: the plain comparisons soon read too
-    // much, and the word is studied where they stop.
+    // A long word whose shifts stop every ten bytes at windows that pass the
+    // prefilter and agree for hundreds, the word studied where the first
+    // stops.
     {
         const std::string unita = "b" + std::string(9, 'a');
         const std::string parola = ripeti(unita, 100);
@@ -454,7 +454,7 @@ void cambi()
         for (std::size_t n = parola.size(); n <= parola.size() + 2000; ++n)
             ai_bordi(testo.substr(0, n), parola);
     }
-    // The filter lets every other window through, and takes stock of them
+    // The prefilter lets every other window through, and takes stock of them
     // in the last windows of the text.
     const std::pair<std::string, std::string> casi[] = {
         {"ab", ripeti("ab", 40) + "b"},
@@ -482,10 +482,10 @@ std::string copie_cambiate(const std::string& unita, std::size_t n, sequenza& s)
 }
 
 // A text that opens otherwise than it goes on, then prose in which the
-// filter and the skips pay, the word found far into it, at its end, or
-// nowhere: a line of '=', which the filter's first two bytes let through,
+// prefilter and the shifts pay, the word found far into it, at its end, or
+// nowhere: a line of '=', which the prefilter's two bytes let through,
 // for a word framed in '='; near copies of a word of two units, which keep the
-// filter and the skips from paying.
+// prefilter and the shifts from paying.
 void ritorni()
 {
     std::string prosa;
@@ -694,7 +694,7 @@ void ai_cambi()
 
 // A periodic word of 256 bytes, A B A with A = " z" + "a" * 10, over a text
 // where its right part keeps agreeing a period further on: the windows
-// that the skips stop at there fail the filter's bytes, and what a step of
+// that the shifts stop at there fail the prefilter's bytes, and what a step of
 // Two-Way knew of the window before must not be taken for theirs.
 void dopo_i_salti()
 {
