@@ -49,10 +49,25 @@ constexpr size_t candidato_costa = 2;
 // value for the same way).
 constexpr size_t corta = 32;
 
-// The least shift by a window's last byte that Two-Way takes while the
-// prefilter is on: 64 windows, two turns of the AVX2 scan, which cost it
-// about as much as the load and the test of a shift.
-constexpr size_t salto_lungo = 64;
+// The short shifts by a window's last byte in a row that Two-Way takes
+// before it calls the prefilter, and the least shift that is long: a shift
+// is a load and a test, some 4 cycles, in which the AVX2 scan passes over
+// some 128 windows, so a shift of 256 or more passes over more than a call
+// would for what it costs, and after it the shifts go on; eight short ones
+// in a row, some 32 cycles, cost a call that the prefilter makes long
+// little, and come seldom where the word lacks a byte in five of the text
+// (opening 4 KiB, a word of 4 KiB over 13 of ordinary text's commonest
+// bytes: Two-Way alone took 0.54 of the search's time with a call after
+// any four shifts, 0.75 after eight short ones and with a call's stretch
+// held to tratto_minimo).
+constexpr size_t salti_prima = 8;
+constexpr size_t salto_lungo = 256;
+
+// The least stretch a call of the prefilter passes over before the shifts
+// have their turn again: 16 Ki windows, some 512 cycles of the AVX2 scan, so
+// that the call's own cost, some 20, adds under 4% where the prefilter
+// passes over everything.
+constexpr size_t tratto_minimo = std::size_t {1} << 14;
 
 // The least length of a word of one byte that runs are probed for: a
 // shorter one is probed nearly at every byte, where the prefilter's vectors
@@ -82,14 +97,15 @@ struct regole {
     void spesa(voce /*v*/, size_t /*dove*/, size_t /*quanto*/) const { }
 };
 
-// Two-Way from window 0 to n - m; where it knows nothing of the window, a
-// long shift by its last byte, else the prefilter while the rules keep it,
-// else a short shift.
+// Two-Way from window 0 to n - m; where it knows nothing of the window,
+// shifts by the last byte until a few short ones come in a row, then the
+// prefilter while the rules keep it, or every shift while they do not.
 template <class R>
 size_t con_due_vie(
     const unsigned char* t, size_t n, const unsigned char* x, size_t m, corsia c, const R& r)
 {
-    const coppia k = rari(x, m);
+    const presenti h = trova_presenti(x, m);
+    const coppia k = rari(x, m, h);
     const size_t ultima = n - m;
     // Eight bytes of the word about its rarest, which each window that the
     // pair lets through is compared at in place before Two-Way steps there;
@@ -104,39 +120,40 @@ size_t con_due_vie(
         return otto_da(t + j + o) == otto;
     };
     typename R::prefiltro p {};
+    // The most windows a call passes over before the shifts have their
+    // turn again, which for a long word may pass over m at a load.
+    const size_t tratto = m > tratto_minimo ? m : tratto_minimo;
     size_t j = 0;
-    const ultimo_byte u = ultimi(x, m);
+    const ultimo_byte u = ultimi(x, m, h);
     // The word is studied at Two-Way's first step, which a text where the
     // prefilter and the shifts pass over every window never needs.
     std::optional<studio> s;
     size_t noto = 0;
     while (j <= ultima) {
         if (noto == 0) {
-            // A long shift by the last byte costs a load, where the scan
-            // would take a turn of two vectors; a short one is left to the
-            // prefilter while it is on.
-            const size_t d = u.salto[t[j + m - 1]];
-            const bool acceso = p.acceso(j);
-            if (d >= salto_lungo || (d > 0 && !acceso)) {
+            // Shifts by the last byte first, until salti_prima short ones
+            // come in a row; then the prefilter while it is on, and while
+            // it is off every shift.
+            for (size_t q = 0; u.salto[t[j + m - 1]] > 0 && (q < salti_prima || !p.acceso(j));) {
+                const size_t d = u.salto[t[j + m - 1]];
                 r.spesa(voce::salto, j, 0);
                 j += d;
-                continue;
+                if (j > ultima)
+                    return std::string_view::npos;
+                q = d >= salto_lungo ? 0 : q + 1;
             }
-            if (acceso) {
+            if (p.acceso(j)) {
                 const size_t da = j;
-                j = scandisci_prove(c, t, j, ultima, k, prova);
+                const size_t fin = ultima - j > tratto ? j + tratto : ultima;
+                j = scandisci_prove(c, t, j, fin, k, prova);
                 r.spesa(voce::chiamata, da, j - da);
                 p.conta(da, j - da);
                 if (j > ultima)
                     break;
-                // A window the prefilter stopped at whose last byte says
-                // it cannot hold the word.
-                const size_t e = u.salto[t[j + m - 1]];
-                if (e > 0) {
-                    r.spesa(voce::salto, j, 0);
-                    j += e;
+                // Back to the shifts after a stretch passed over whole, or
+                // at a window whose last byte says it cannot hold the word.
+                if (j > fin || u.salto[t[j + m - 1]] > 0)
                     continue;
-                }
             }
         }
         if (!s)
@@ -158,7 +175,7 @@ size_t in_loco(
     const unsigned char* t, size_t n, const unsigned char* x, size_t m, corsia c, const R& r)
 {
     const size_t ultima = n - m;
-    const coppia k = rari(x, m);
+    const coppia k = rari(x, m, trova_presenti(x, m));
     // Eight bytes about the rarest first, from a load of the word's own
     // kept in a register, then the rest.
     const size_t o = m < 8 ? 0 : k.o[0] < m - 8 ? k.o[0] : m - 8;
@@ -190,12 +207,14 @@ inline bool tutta_uguale(const unsigned char* x, size_t m)
 // differ from the word's, each other window compared with the word in
 // place. Any longer word is found by Two-Way, which tests one window at a
 // time and always moves on. Where it knows nothing of the window it stands
-// at, the window's last byte moves it on by Horspool's shift where that is
-// at least salto_lungo windows; else, while the rule keeps the prefilter,
-// its scan moves it on, each window that the pair lets through compared at
-// eight bytes of the word in place; else any shift by the last byte. The
-// rule: each round of 32 calls must pass over 2 windows a call on average,
-// or the prefilter is off for the next 4,096 windows (resa_prefiltro).
+// at, the window's last byte moves it on by Horspool's shift until
+// salti_prima shifts shorter than salto_lungo come in a row; then, while
+// the rule keeps the prefilter, its scan moves it on, over at most
+// max(m, tratto_minimo) windows, each window that the pair lets through
+// compared at eight bytes of the word in place; while the rule does not,
+// the shifts go on. The rule: each round of 32 calls must pass over 2
+// windows a call on average, or the prefilter is off for the next 4,096
+// windows (resa_prefiltro).
 // Nothing else is carried from window to window but what Two-Way knows of
 // a periodic word, which neither a call nor a shift ever drops.
 //
@@ -229,7 +248,8 @@ inline bool tutta_uguale(const unsigned char* x, size_t m)
 //   and those lie in the block but for a round that crosses either end;
 //   a round that does not pay is followed by 4,096 windows with no call.
 //   Each call passes over windows apart from the others', a unit each 8,
-//   and compares at most 8 bytes in place at each.
+//   at most max(m, tratto_minimo) of them, and compares at most 8 bytes in
+//   place at each.
 // - A word of up to 32 bytes costs its scan's windows, a unit each 8, and
 //   at most B windows compared in place, each candidato_costa and m bytes.
 // - For a word of one byte repeated, a probe moves on m bytes, or more than

@@ -113,13 +113,67 @@ struct ultimo_byte {
     size_t salto[256];
 };
 
-inline ultimo_byte ultimi(const unsigned char* x, size_t m)
+// Whether the eight bytes at p are all c.
+inline bool corsa_di(const unsigned char* p, unsigned char c)
+{
+    return otto_da(p) == 0x0101010101010101U * c;
+}
+
+// Which bytes x[0, m) holds: a store a byte, none waiting on another, and
+// a run of one byte passed over 32 bytes at a time after its first eight.
+struct presenti {
+    bool ha[256];
+    unsigned quanti;
+};
+
+inline presenti trova_presenti(const unsigned char* x, size_t m)
+{
+    presenti p {};
+    size_t q = 0;
+    while (q + 8 <= m) {
+        const unsigned char c = x[q];
+        if (corsa_di(x + q, c)) {
+            p.ha[c] = true;
+            for (q += 8; q + 32 <= m && corsa_di(x + q, c) && corsa_di(x + q + 8, c)
+                 && corsa_di(x + q + 16, c) && corsa_di(x + q + 24, c);)
+                q += 32;
+            continue;
+        }
+        for (const size_t e = q + 8; q < e; ++q)
+            p.ha[x[q]] = true;
+    }
+    for (; q < m; ++q)
+        p.ha[x[q]] = true;
+    for (const bool h : p.ha)
+        p.quanti += h ? 1 : 0;
+    return p;
+}
+
+// From the word's end back, each byte's last offset before the last, until
+// every byte the word holds has one; a run of a byte that has one passed
+// over eight bytes at a time.
+inline ultimo_byte ultimi(const unsigned char* x, size_t m, const presenti& p)
 {
     ultimo_byte u {};
     for (size_t& d : u.salto)
         d = m;
-    for (size_t i = 0; i + 1 < m; ++i)
-        u.salto[x[i]] = m - 1 - i;
+    // The word's last byte is left out: its shift is 0.
+    const unsigned char fine = x[m - 1];
+    const unsigned voluti = p.quanti - 1;
+    unsigned trovati = 0;
+    for (size_t i = m - 1; i > 0 && trovati < voluti;) {
+        const unsigned char c = x[i - 1];
+        const bool noto = c == fine || u.salto[c] != m;
+        if (noto && i >= 8 && corsa_di(x + i - 8, c)) {
+            i -= 8;
+            continue;
+        }
+        if (!noto) {
+            u.salto[c] = m - i;
+            ++trovati;
+        }
+        --i;
+    }
     u.salto[x[m - 1]] = 0;
     return u;
 }

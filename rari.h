@@ -4,7 +4,9 @@
 #ifndef CONTIENE_RARI_H
 #define CONTIENE_RARI_H
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "corsie.h"
 
@@ -48,21 +50,42 @@ inline unsigned frequenza(unsigned char c)
 // that lets such a pair through at every other window is held back by the
 // eight bytes that each window let through is compared at in place
 // (cerca.h). m is at least 2.
-inline coppia rari(const unsigned char* x, size_t m)
+inline coppia rari(const unsigned char* x, size_t m, const presenti& p)
 {
-    size_t i = 0;
-    for (size_t q = 1; q < m; ++q)
-        if (frequenza(x[q]) < frequenza(x[i]))
-            i = q;
+    // Of the bytes the word holds, each one's first or last offset, found
+    // by memchr or from the end, for the few that can be chosen.
+    const bool* ha = p.ha;
+    const auto primo = [x, m](unsigned c) {
+        return static_cast<size_t>(
+            static_cast<const unsigned char*>(std::memchr(x, static_cast<int>(c), m)) - x);
+    };
+    const auto ultimo = [x, m](unsigned c) {
+        size_t q = m - 1;
+        while (x[q] != c)
+            --q;
+        return q;
+    };
+    const auto f = [](unsigned c) { return frequenza(static_cast<unsigned char>(c)); };
+    unsigned raro = 256;
+    for (unsigned c = 0; c < 256; ++c)
+        if (ha[c] && (raro == 256 || f(c) < f(raro)))
+            raro = c;
+    size_t i = m;
+    for (unsigned c = 0; c < 256; ++c)
+        if (ha[c] && f(c) == f(raro))
+            i = std::min(i, primo(c));
     const auto distanza = [i](size_t q) { return q > i ? q - i : i - q; };
-    size_t k = i == 0 ? 1 : i - 1;
-    for (size_t q = 0; q < m; ++q) {
-        if (x[q] == x[i])
+    size_t k = m;
+    for (unsigned c = 0; c < 256; ++c) {
+        if (!ha[c] || c == x[i] || (k != m && f(c) > f(x[k])))
             continue;
-        if (x[k] == x[i] || frequenza(x[q]) < frequenza(x[k])
-            || (frequenza(x[q]) == frequenza(x[k]) && distanza(q) > distanza(k)))
-            k = q;
+        for (const size_t q : {primo(c), ultimo(c)})
+            if (k == m || f(x[q]) < f(x[k]) || distanza(q) > distanza(k)
+                || (distanza(q) == distanza(k) && q < k))
+                k = q;
     }
+    if (k == m)
+        k = i == 0 ? 1 : i - 1;
     return {{i, k}, {x[i], x[k]}};
 }
 

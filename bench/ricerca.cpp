@@ -191,7 +191,8 @@ ingresso tre_tratti(std::size_t n, std::mt19937_64& g)
     const std::string lettere = "abcdefghijklmnopqrstuvwxyz";
     const std::string p = a_caso(lettere, 40, g);
     const auto* x = reinterpret_cast<const unsigned char*>(p.data());
-    const cerca_dettagli::coppia f = cerca_dettagli::rari(x, p.size());
+    const cerca_dettagli::coppia f
+        = cerca_dettagli::rari(x, p.size(), cerca_dettagli::trova_presenti(x, p.size()));
     const std::size_t primo = std::min(f.o[0], f.o[1]);
     const std::size_t d = std::max(f.o[0], f.o[1]) - primo;
     const auto a = static_cast<char>(x[primo]);

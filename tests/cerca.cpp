@@ -353,7 +353,8 @@ void scansioni()
     }
 }
 
-// The prefilter's pair: two offsets of the word, apart, with the word's
+// The prefilter's pair, and the bytes a word holds with the shift by each:
+// two offsets of the word, apart, with the word's
 // bytes there, the first none rarer elsewhere in the word, the second
 // another byte wherever the word has two: words of runs of one byte, long
 // and short, the rare ones anywhere among them.
@@ -367,7 +368,8 @@ void coppie()
             parola.append(1 + s.sotto(s.sotto(2) == 0 ? 9 : 200), "ab\0\xff"[s.sotto(4)]);
         parola.resize(m);
         const auto* x = reinterpret_cast<const unsigned char*>(parola.data());
-        const cerca_dettagli::coppia c = cerca_dettagli::rari(x, m);
+        const cerca_dettagli::coppia c
+            = cerca_dettagli::rari(x, m, cerca_dettagli::trova_presenti(x, m));
         using cerca_dettagli::frequenza;
         bool giusta = c.o[0] < m && c.o[1] < m && c.o[0] != c.o[1] && c.b[0] == x[c.o[0]]
             && c.b[1] == x[c.o[1]];
@@ -379,6 +381,22 @@ void coppie()
             std::cerr << "the pair of " << mostra(parola) << ": " << c.o[0] << ", " << c.o[1]
                       << '\n';
             std::exit(1);
+        }
+        // The bytes it holds, and Horspool's shift by each, against a
+        // byte at a time.
+        const cerca_dettagli::presenti h = cerca_dettagli::trova_presenti(x, m);
+        const cerca_dettagli::ultimo_byte u = cerca_dettagli::ultimi(x, m, h);
+        for (std::size_t b = 0; b < 256; ++b) {
+            const auto y = static_cast<char>(b);
+            const std::size_t prima = parola.substr(0, m - 1).rfind(y);
+            const std::size_t voluto = b == x[m - 1] ? 0
+                : prima == std::string::npos         ? m
+                                                     : m - 1 - prima;
+            if (h.ha[b] != (parola.find(y) != std::string::npos) || u.salto[b] != voluto) {
+                std::cerr << "byte " << b << " of " << mostra(parola) << ": held " << h.ha[b]
+                          << ", shift " << u.salto[b] << ", want " << voluto << '\n';
+                std::exit(1);
+            }
         }
     }
 }

@@ -193,7 +193,8 @@ void contro_il_prefiltro(std::vector<caso>& r, sequenza& g)
     {
         const std::string parola = a_caso(lettere, 40, g);
         const auto* x = reinterpret_cast<const unsigned char*>(parola.data());
-        const cerca_dettagli::coppia f = cerca_dettagli::rari(x, parola.size());
+        const cerca_dettagli::coppia f = cerca_dettagli::rari(
+            x, parola.size(), cerca_dettagli::trova_presenti(x, parola.size()));
         const std::size_t primo = std::min(f.o[0], f.o[1]);
         const std::size_t d = std::max<std::size_t>(std::max(f.o[0], f.o[1]) - primo, 1);
         const auto pari = [&](std::size_t n) {

@@ -114,7 +114,7 @@ enum class tenuta {
 // The parts of block b's cost, of a search of a word of m bytes over
 // finestre windows in all, with their bounds as cerca.h states them; where
 // the prefilter is kept on always, its calls are bounded only by the steps
-// and tests they come before.
+// and shifts they come before, and the stretches they pass over whole.
 inline std::vector<parte> parti(const conto& c, std::size_t b, std::size_t finestre,
     std::size_t lunga, tenuta k = tenuta::regola)
 {
@@ -127,7 +127,8 @@ inline std::vector<parte> parti(const conto& c, std::size_t b, std::size_t fines
             {"Two-Way's steps", c.passi, n, specie::conteggio},
             {"bytes Two-Way compares", c.confronti, 4 * n + 3 * m},
             {"shifts by the last byte", c.salti, n, specie::conteggio},
-            {"calls of the prefilter", c.chiamate, c.passi + c.salti + 2},
+            {"calls of the prefilter", c.chiamate,
+                c.passi + c.salti + n / cerca_dettagli::tratto_minimo + 3},
         };
     return {
         {"Two-Way's steps", c.passi, n, specie::conteggio},
