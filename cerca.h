@@ -97,64 +97,108 @@ struct regole {
     void spesa(voce /*v*/, size_t /*dove*/, size_t /*quanto*/) const { }
 };
 
-// Two-Way from window 0 to n - m; where it knows nothing of the window,
-// shifts by the last byte until a few short ones come in a row, then the
-// prefilter while the rules keep it, or every shift while they do not.
+// Where Two-Way goes on from a window it knows nothing of.
+enum class poi {
+    passo, // a step at j
+    ancora, // the shifts again from j
+    fine, // no window is left
+};
+
+// What Two-Way's way in front of its steps holds for one search: the
+// word's last byte's shifts, the prefilter's pair, eight bytes of the word
+// about its rarest, which each window that the pair lets through is
+// compared at in place (a word shorter than that, which only the rules
+// give Two-Way, has the pair alone), and the rules' keeping.
+template <class R> struct davanti {
+    const unsigned char* t;
+    size_t ultima;
+    size_t m;
+    corsia c;
+    const R& r;
+    ultimo_byte u;
+    coppia k;
+    size_t o;
+    std::uint64_t otto;
+    // The most windows a call passes over before the shifts have their
+    // turn again, which for a long word may pass over m at a load.
+    size_t tratto;
+    typename R::prefiltro p {};
+
+    davanti(const unsigned char* testo, size_t n, const unsigned char* x, size_t lunga,
+        corsia scelta, const R& regole, const presenti& h)
+        : t(testo)
+        , ultima(n - lunga)
+        , m(lunga)
+        , c(scelta)
+        , r(regole)
+        , u(ultimi(x, lunga, h))
+        , k(rari(x, lunga, h))
+        , o(lunga < 8                  ? 0
+                  : k.o[0] < lunga - 8 ? k.o[0]
+                                       : lunga - 8)
+        , otto(lunga < 8 ? 0 : otto_da(x + o))
+        , tratto(lunga > tratto_minimo ? lunga : tratto_minimo)
+    {
+    }
+
+    [[nodiscard]] size_t salto(size_t j) const { return u.salto[t[j + m - 1]]; }
+
+    // Shifts by the last byte until salti_prima short ones come in a row,
+    // every shift while the prefilter is off.
+    poi sposta(size_t& j)
+    {
+        for (size_t q = 0; salto(j) > 0 && (q < salti_prima || !p.acceso(j));) {
+            const size_t d = salto(j);
+            r.spesa(voce::salto, j, 0);
+            j += d;
+            if (j > ultima)
+                return poi::fine;
+            q = d >= salto_lungo ? 0 : q + 1;
+        }
+        return p.acceso(j) ? chiama(j) : poi::passo;
+    }
+
+    // A call of the prefilter from j over at most tratto windows; back to
+    // the shifts after a stretch passed over whole, or at a window whose
+    // last byte says it cannot hold the word.
+    poi chiama(size_t& j)
+    {
+        const auto prova = [this](size_t q) {
+            if (m < 8)
+                return true;
+            r.spesa(voce::candidato, q, 8);
+            return otto_da(t + q + o) == otto;
+        };
+        const size_t da = j;
+        const size_t fin = ultima - j > tratto ? j + tratto : ultima;
+        j = scandisci_prove(c, t, j, fin, k, prova);
+        r.spesa(voce::chiamata, da, j - da);
+        p.conta(da, j - da);
+        if (j > ultima)
+            return poi::fine;
+        return j > fin || salto(j) > 0 ? poi::ancora : poi::passo;
+    }
+};
+
+// Two-Way from window 0 to n - m; where it knows nothing of the window, the
+// way in front of it first.
 template <class R>
 size_t con_due_vie(
     const unsigned char* t, size_t n, const unsigned char* x, size_t m, corsia c, const R& r)
 {
-    const presenti h = trova_presenti(x, m);
-    const coppia k = rari(x, m, h);
-    const size_t ultima = n - m;
-    // Eight bytes of the word about its rarest, which each window that the
-    // pair lets through is compared at in place before Two-Way steps there;
-    // a word shorter than that, which only the rules give Two-Way, has
-    // the pair alone.
-    const size_t o = m < 8 ? 0 : k.o[0] < m - 8 ? k.o[0] : m - 8;
-    const std::uint64_t otto = m < 8 ? 0 : otto_da(x + o);
-    const auto prova = [&](size_t j) {
-        if (m < 8)
-            return true;
-        r.spesa(voce::candidato, j, 8);
-        return otto_da(t + j + o) == otto;
-    };
-    typename R::prefiltro p {};
-    // The most windows a call passes over before the shifts have their
-    // turn again, which for a long word may pass over m at a load.
-    const size_t tratto = m > tratto_minimo ? m : tratto_minimo;
-    size_t j = 0;
-    const ultimo_byte u = ultimi(x, m, h);
+    davanti<R> a(t, n, x, m, c, r, trova_presenti(x, m));
     // The word is studied at Two-Way's first step, which a text where the
     // prefilter and the shifts pass over every window never needs.
     std::optional<studio> s;
+    size_t j = 0;
     size_t noto = 0;
-    while (j <= ultima) {
+    while (j <= a.ultima) {
         if (noto == 0) {
-            // Shifts by the last byte first, until salti_prima short ones
-            // come in a row; then the prefilter while it is on, and while
-            // it is off every shift.
-            for (size_t q = 0; u.salto[t[j + m - 1]] > 0 && (q < salti_prima || !p.acceso(j));) {
-                const size_t d = u.salto[t[j + m - 1]];
-                r.spesa(voce::salto, j, 0);
-                j += d;
-                if (j > ultima)
-                    return std::string_view::npos;
-                q = d >= salto_lungo ? 0 : q + 1;
-            }
-            if (p.acceso(j)) {
-                const size_t da = j;
-                const size_t fin = ultima - j > tratto ? j + tratto : ultima;
-                j = scandisci_prove(c, t, j, fin, k, prova);
-                r.spesa(voce::chiamata, da, j - da);
-                p.conta(da, j - da);
-                if (j > ultima)
-                    break;
-                // Back to the shifts after a stretch passed over whole, or
-                // at a window whose last byte says it cannot hold the word.
-                if (j > fin || u.salto[t[j + m - 1]] > 0)
-                    continue;
-            }
+            const poi e = a.sposta(j);
+            if (e == poi::fine)
+                break;
+            if (e == poi::ancora)
+                continue;
         }
         if (!s)
             s = studia(x, m);

@@ -50,37 +50,47 @@ inline unsigned frequenza(unsigned char c)
 // that lets such a pair through at every other window is held back by the
 // eight bytes that each window let through is compared at in place
 // (cerca.h). m is at least 2.
+inline unsigned frequenza_di(unsigned c)
+{
+    return frequenza(static_cast<unsigned char>(c));
+}
+
+// The first offset of the rarest bytes that the word holds.
+inline size_t il_piu_raro(const unsigned char* x, size_t m, const presenti& p)
+{
+    unsigned raro = 256;
+    for (unsigned c = 0; c < 256; ++c)
+        if (p.ha[c] && (raro == 256 || frequenza_di(c) < frequenza_di(raro)))
+            raro = c;
+    size_t i = m;
+    for (unsigned c = 0; c < 256; ++c)
+        if (p.ha[c] && frequenza_di(c) == frequenza_di(raro))
+            i = std::min(i,
+                static_cast<size_t>(
+                    static_cast<const unsigned char*>(std::memchr(x, static_cast<int>(c), m)) - x));
+    return i;
+}
+
 inline coppia rari(const unsigned char* x, size_t m, const presenti& p)
 {
-    // Of the bytes the word holds, each one's first or last offset, found
-    // by memchr or from the end, for the few that can be chosen.
-    const bool* ha = p.ha;
-    const auto primo = [x, m](unsigned c) {
-        return static_cast<size_t>(
-            static_cast<const unsigned char*>(std::memchr(x, static_cast<int>(c), m)) - x);
-    };
+    // Of each other byte the word holds, its first or last offset is the
+    // farthest from i, found by memchr or from the end.
+    const size_t i = il_piu_raro(x, m, p);
+    const auto distanza = [i](size_t q) { return q > i ? q - i : i - q; };
     const auto ultimo = [x, m](unsigned c) {
         size_t q = m - 1;
         while (x[q] != c)
             --q;
         return q;
     };
-    const auto f = [](unsigned c) { return frequenza(static_cast<unsigned char>(c)); };
-    unsigned raro = 256;
-    for (unsigned c = 0; c < 256; ++c)
-        if (ha[c] && (raro == 256 || f(c) < f(raro)))
-            raro = c;
-    size_t i = m;
-    for (unsigned c = 0; c < 256; ++c)
-        if (ha[c] && f(c) == f(raro))
-            i = std::min(i, primo(c));
-    const auto distanza = [i](size_t q) { return q > i ? q - i : i - q; };
     size_t k = m;
     for (unsigned c = 0; c < 256; ++c) {
-        if (!ha[c] || c == x[i] || (k != m && f(c) > f(x[k])))
+        if (!p.ha[c] || c == x[i] || (k != m && frequenza_di(c) > frequenza(x[k])))
             continue;
-        for (const size_t q : {primo(c), ultimo(c)})
-            if (k == m || f(x[q]) < f(x[k]) || distanza(q) > distanza(k)
+        const size_t primo = static_cast<size_t>(
+            static_cast<const unsigned char*>(std::memchr(x, static_cast<int>(c), m)) - x);
+        for (const size_t q : {primo, ultimo(c)})
+            if (k == m || frequenza(x[q]) < frequenza(x[k]) || distanza(q) > distanza(k)
                 || (distanza(q) == distanza(k) && q < k))
                 k = q;
     }

@@ -353,6 +353,28 @@ void scansioni()
     }
 }
 
+// The bytes a word holds, and Horspool's shift by each, against a byte at
+// a time.
+void presenti_e_salti(const std::string& parola)
+{
+    const std::size_t m = parola.size();
+    const auto* x = reinterpret_cast<const unsigned char*>(parola.data());
+    const cerca_dettagli::presenti h = cerca_dettagli::trova_presenti(x, m);
+    const cerca_dettagli::ultimo_byte u = cerca_dettagli::ultimi(x, m, h);
+    for (std::size_t b = 0; b < 256; ++b) {
+        const auto y = static_cast<char>(b);
+        const std::size_t prima = parola.substr(0, m - 1).rfind(y);
+        const std::size_t voluto = b == x[m - 1] ? 0
+            : prima == std::string::npos         ? m
+                                                 : m - 1 - prima;
+        if (h.ha[b] != (parola.find(y) != std::string::npos) || u.salto[b] != voluto) {
+            std::cerr << "byte " << b << " of " << mostra(parola) << ": held " << h.ha[b]
+                      << ", shift " << u.salto[b] << ", want " << voluto << '\n';
+            std::exit(1);
+        }
+    }
+}
+
 // The prefilter's pair, and the bytes a word holds with the shift by each:
 // two offsets of the word, apart, with the word's
 // bytes there, the first none rarer elsewhere in the word, the second
@@ -382,22 +404,7 @@ void coppie()
                       << '\n';
             std::exit(1);
         }
-        // The bytes it holds, and Horspool's shift by each, against a
-        // byte at a time.
-        const cerca_dettagli::presenti h = cerca_dettagli::trova_presenti(x, m);
-        const cerca_dettagli::ultimo_byte u = cerca_dettagli::ultimi(x, m, h);
-        for (std::size_t b = 0; b < 256; ++b) {
-            const auto y = static_cast<char>(b);
-            const std::size_t prima = parola.substr(0, m - 1).rfind(y);
-            const std::size_t voluto = b == x[m - 1] ? 0
-                : prima == std::string::npos         ? m
-                                                     : m - 1 - prima;
-            if (h.ha[b] != (parola.find(y) != std::string::npos) || u.salto[b] != voluto) {
-                std::cerr << "byte " << b << " of " << mostra(parola) << ": held " << h.ha[b]
-                          << ", shift " << u.salto[b] << ", want " << voluto << '\n';
-                std::exit(1);
-            }
-        }
+        presenti_e_salti(parola);
     }
 }
 
