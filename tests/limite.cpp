@@ -1,9 +1,9 @@
 // The search's bound, in its own units, block by block and part by part,
-// over texts built to steer it: each block of the search, and of each of
-// its ways alone, within what cerca.h states; and each block against the
-// same bytes searched with nothing before them, which must be within the
-// same bound whatever came before. The ratios to the cheapest way alone
-// and to the block alone are printed, not held to.
+// over texts built to steer it: each block of the search, by each lane,
+// and of each of its ways alone, within what cerca.h states; and each
+// block against the same bytes searched with nothing before them, which
+// must be within the same bound whatever came before. The ratios to the
+// cheapest way alone and to the block alone are printed, not held to.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -276,6 +276,14 @@ bool esamina(const caso& c)
                registra<resa_prefiltro, corse::due_vie, corte::due_vie>(
                    c.testo, c.parola, come_parole))
         && bene;
+    // Each lane of the scan that the processor has.
+    for (const corsia l : {corsia::otto, corsia::sse2, corsia::avx2}) {
+        if (!cerca_dettagli::ha(l))
+            continue;
+        registro r;
+        bene = nei_limiti(c, "a lane forced", r, registra<resa_prefiltro>(c.testo, c.parola, r, l))
+            && bene;
+    }
     double al_piu_caro = 0;
     for (std::size_t b = 0; b < insieme.blocchi.size(); ++b) {
         std::uint64_t minimo = UINT64_MAX;
