@@ -254,6 +254,20 @@ bool nei_limiti(const caso& c, const char* come, const registro& r, std::size_t 
     return bene;
 }
 
+// Case c by each lane of the scan that the processor has.
+bool per_corsie(const caso& c)
+{
+    bool bene = true;
+    for (const corsia l : {corsia::otto, corsia::sse2, corsia::avx2}) {
+        if (!cerca_dettagli::ha(l))
+            continue;
+        registro r;
+        bene = nei_limiti(c, "a lane forced", r, registra<resa_prefiltro>(c.testo, c.parola, r, l))
+            && bene;
+    }
+    return bene;
+}
+
 // Case c by the search and by each way alone; then its blocks against the
 // same bytes alone.
 bool esamina(const caso& c)
@@ -276,14 +290,7 @@ bool esamina(const caso& c)
                registra<resa_prefiltro, corse::due_vie, corte::due_vie>(
                    c.testo, c.parola, come_parole))
         && bene;
-    // Each lane of the scan that the processor has.
-    for (const corsia l : {corsia::otto, corsia::sse2, corsia::avx2}) {
-        if (!cerca_dettagli::ha(l))
-            continue;
-        registro r;
-        bene = nei_limiti(c, "a lane forced", r, registra<resa_prefiltro>(c.testo, c.parola, r, l))
-            && bene;
-    }
+    bene = per_corsie(c) && bene;
     double al_piu_caro = 0;
     for (std::size_t b = 0; b < insieme.blocchi.size(); ++b) {
         std::uint64_t minimo = UINT64_MAX;
