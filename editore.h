@@ -179,7 +179,7 @@ private:
             return esito::campanello;
         }
         if (op != nessuna && a == op)
-            return opera(0, f.l.lunga());
+            return opera(0, f.l.lunga(), f.l.cursore());
         if (a == vi_f || a == vi_F || a == vi_t || a == vi_T || a == rimpiazza || a == letterale) {
             att = a == letterale ? attesa::letterale : attesa::carattere;
             per_car = a == letterale ? nessuna : a;
@@ -265,14 +265,16 @@ private:
         return opera(std::min(c, p.pos), fino);
     }
 
-    esito opera(std::size_t da, std::size_t fino)
+    // d, c or y over [da, fino); y leaves the cursor at dove (yy where it
+    // was, else at the range's start).
+    esito opera(std::size_t da, std::size_t fino, std::size_t dove = linea::nulla)
     {
         const azione o = op;
         azzera();
         gruppo();
         if (o == azione::copia) {
             f.taglio = f.l.pezzo(da, fino);
-            f.l.vai(da);
+            f.l.vai(dove == linea::nulla ? da : dove);
             return esito::niente;
         }
         f.uccidi(da, fino, modifica::verso::avanti, modifica::raccolta::sola);

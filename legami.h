@@ -197,7 +197,11 @@ template <class F> void per_riga(std::string_view testo, F f)
 {
     while (!testo.empty()) {
         const std::size_t fino = std::min(testo.find('\n'), testo.size());
-        f(parole_di(testo.substr(0, fino)));
+        std::string_view riga = testo.substr(0, fino);
+        // A file written on Windows ends its lines with CR LF.
+        if (riga.ends_with('\r'))
+            riga.remove_suffix(1);
+        f(parole_di(riga));
         testo.remove_prefix(std::min(fino + 1, testo.size()));
     }
 }
@@ -210,18 +214,23 @@ inline void leggi_editrc(std::string_view testo, legami& l, insieme set)
     });
 }
 
-// Of an inputrc, `set editing-mode vi` or `emacs`, outside $if blocks.
+// Of an inputrc, `set editing-mode vi` or `emacs`, outside $if blocks, as
+// readline reads it: without case, by the value's first letters (what
+// follows them, a comment say, aside).
 inline void leggi_inputrc(std::string_view testo, legami& l)
 {
     unsigned dentro = 0;
-    per_riga(testo, [&](const std::vector<std::string>& w) {
+    per_riga(testo, [&](std::vector<std::string> w) {
+        for (std::string& p : w)
+            for (char& c : p)
+                c = c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c;
         if (!w.empty() && w[0] == "$if")
             ++dentro;
         else if (!w.empty() && w[0] == "$endif" && dentro > 0)
             --dentro;
-        else if (dentro == 0 && w.size() == 3 && w[0] == "set" && w[1] == "editing-mode"
-            && (w[2] == "vi" || w[2] == "emacs"))
-            l.scegli(w[2] == "vi" ? mappa::vi_inserisci : mappa::emacs);
+        else if (dentro == 0 && w.size() >= 3 && w[0] == "set" && w[1] == "editing-mode"
+            && (w[2].starts_with("vi") || w[2].starts_with("emacs")))
+            l.scegli(w[2].starts_with("vi") ? mappa::vi_inserisci : mappa::emacs);
     });
 }
 

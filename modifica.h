@@ -409,7 +409,7 @@ private:
             caso(c, a == inverti ? l.dopo(c) : fin(parola_dopo, mappa::emacs), a);
             return true;
         case scambia:
-            return scambia_();
+            return scambia_(i);
         case sovrascrivi:
             scr = scr == scrittura::inserisce ? scrittura::sovrascrive : scrittura::inserisce;
             return true;
@@ -450,11 +450,12 @@ private:
     sovrascritti sotto;
 
     // Ctrl-T: the character before the cursor and the one under it, or the
-    // two before at the line's end.
-    bool scambia_()
+    // two before at the line's end; under a count the character goes on
+    // forward, as far as the end (the i-th time).
+    bool scambia_(unsigned i)
     {
         const std::size_t c = l.cursore();
-        const std::size_t b = c == l.lunga() && c > 0 ? l.prima(c) : c;
+        const std::size_t b = c == l.lunga() && c > 0 && i == 0 ? l.prima(c) : c;
         if (b == 0 || b == l.lunga())
             return false;
         const std::string due = l.pezzo(b, l.dopo(b)) + l.pezzo(l.prima(b), b);

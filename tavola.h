@@ -132,7 +132,7 @@ inline constexpr voce voci[] = {
     {capitale, modifica, ripete, "em-capitol-case", "capitalises the word from the cursor"},
     {inverti, modifica, ripete, "vi-change-case",
         "changes the case of the character under the cursor, and moves past it"},
-    {scambia, modifica, una, "ed-transpose-chars",
+    {scambia, modifica, ripete, "ed-transpose-chars",
         "swaps the character before the cursor and the one under it"},
     {sovrascrivi, altro, una, "em-toggle-overwrite", "switches between inserting and overwriting"},
     {cambia_fine, modifica, una, "vi-change-to-eol",

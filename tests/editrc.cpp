@@ -78,7 +78,12 @@ void modi(const std::string& cartella)
         {"inputrc's vi", "set editing-mode vi\n", nullptr, tasto::mappa::vi_inserisci},
         {"inputrc's vi in another program's block", "$if Bash\nset editing-mode vi\n$endif\n",
             nullptr, tasto::mappa::emacs},
+        {"inputrc's vi with a comment after it", "set editing-mode vi # note\n", nullptr,
+            tasto::mappa::vi_inserisci},
+        {"inputrc's VI", "set editing-mode VI\n", nullptr, tasto::mappa::vi_inserisci},
+        {"inputrc's vi, CR LF", "set editing-mode vi\r\n", nullptr, tasto::mappa::vi_inserisci},
         {"editrc's bind -v", nullptr, "bind -v\n", tasto::mappa::vi_inserisci},
+        {"editrc's bind -v, CR LF", nullptr, "bind -v\r\n", tasto::mappa::vi_inserisci},
         {"editrc after inputrc", "set editing-mode vi\n", "bind -e\n", tasto::mappa::emacs},
         {"an editrc too large", nullptr, nullptr, tasto::mappa::emacs},
     };
