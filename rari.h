@@ -17,9 +17,11 @@ namespace cerca_dettagli {
 // spaces: the space first, then the letters in the order of their frequency
 // in both languages (e, a, i, o, n, t, r lead either; k, w, x, y are rare in
 // Italian), the commonest punctuation and the line end, capitals in the same
-// order, then digits and the rest of the punctuation. Control bytes and
-// bytes above 0x7f are the rarest: they stand alone or, in UTF-8, begin and
-// continue the few letters with accents.
+// order, then digits and the rest of the punctuation. A byte that begins a
+// letter of two to four bytes in UTF-8 comes with each of them, as common as
+// an e: the accents of Italian mostly begin with 0xC3, and other scripts'
+// letters share a handful of such bytes. The bytes that continue them, and
+// control bytes, are the rarest: the pair then watches which letter it is.
 struct tabella_frequenze {
     unsigned char di[256];
 };
@@ -32,6 +34,8 @@ constexpr tabella_frequenze fai_frequenze()
     tabella_frequenze f {};
     for (size_t q = 0; q < quanti; ++q)
         f.di[static_cast<unsigned char>(comuni[q])] = static_cast<unsigned char>(quanti - q);
+    for (unsigned c = 0xC2; c <= 0xF4; ++c)
+        f.di[c] = static_cast<unsigned char>(quanti - 1);
     return f;
 }
 

@@ -406,6 +406,23 @@ void coppie()
         }
         presenti_e_salti(parola);
     }
+    // A byte that begins a UTF-8 letter comes with every accented letter of
+    // an Italian text, and with every letter of a Russian one: the pair
+    // watches which letter it is, by the bytes that continue them or by a
+    // rare ASCII letter.
+    for (const std::string_view parola : {"universit\u00e0", "citt\u00e0", "perch\u00e9 no",
+             "\u043f\u0440\u0435\u0434\u043b\u043e\u0436\u0435\u043d\u0438\u0435"}) {
+        const auto* x = reinterpret_cast<const unsigned char*>(parola.data());
+        const cerca_dettagli::coppia c = cerca_dettagli::rari(
+            x, parola.size(), cerca_dettagli::trova_presenti(x, parola.size()));
+        for (const unsigned char b : c.b) {
+            if (b >= 0xC2 && b <= 0xF4) {
+                std::cerr << "the pair of " << mostra(std::string(parola))
+                          << " watches a byte that begins a letter\n";
+                std::exit(1);
+            }
+        }
+    }
 }
 
 // Random texts over two, four and 27 letters, long enough for the
