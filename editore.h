@@ -45,10 +45,13 @@ public:
     esito premi(const battuta& b)
     {
         // A paste is text, its ESCs and controls too; a line's end in it
-        // is Enter.
+        // is Enter. In vi's insert, `.` repeats it with what was typed.
         if (b.n == nome::incollato) {
+            const battuta k {nome::carattere, 0, 0, b.c, b.byte};
             if (b.c == '\r' || b.c == '\n')
-                return uno(battuta {nome::carattere, 0, 0, b.c, b.byte});
+                return uno(k);
+            if (m != mappa::vi_comando)
+                registra(k, azione::inserisci);
             azzera();
             return dopo_chiave(azione::inserisci, b.byte);
         }

@@ -38,7 +38,7 @@ battuta segno(nome n, std::string byte, std::uint8_t mod = 0, std::uint8_t numer
 
 // A key by its name in a row: Esc, Enter, LF, BS, Tab, Del, Ins, Home,
 // End, Left, Right, Up, Down, PgUp, F5; C-x a control, C-Left Ctrl with a
-// key; M-x Alt, as ESC before it; lt the '<'.
+// key; M-x Alt, as ESC before it; P-x x pasted; lt the '<'.
 battuta chiamato_senza_alt(std::string_view s)
 {
     struct nominato {
@@ -86,6 +86,8 @@ battuta chiamato_senza_alt(std::string_view s)
 
 battuta chiamato(std::string_view s)
 {
+    if (s.size() == 3 && s.starts_with("P-"))
+        return {nome::incollato, 0, 0, static_cast<unsigned char>(s[2]), std::string(1, s[2])};
     const bool con_alt = s.starts_with("M-");
     battuta b = chiamato_senza_alt(con_alt ? s.substr(2) : s);
     if (con_alt) {
@@ -355,6 +357,12 @@ void vi()
         {". repeats an insert", v, "ab<Esc>0ix<Esc>.", "|xxab", ""},
         {". repeats cw", v, "a b c<Esc>0cwX<Esc>w.", "X |X c", ""},
         {". repeats dd", v, "abc<Esc>dd.", "|", ""},
+        {"a paste is text", v, "a<P-\x1b><P-d><P-d>b",
+            "a\x1b"
+            "ddb|",
+            ""},
+        {". repeats an insert's paste", v, "Z<Esc>i<P-a>b<P-c><Esc>.", "abab|ccZ", ""},
+        {"a count repeats an insert's paste", v, "Z<Esc>2i<P-a><Esc>", "a|aZ", ""},
         {"j, k, + and - ring", v, "ab<Esc>jk+-", "a|b", "cccc"},
         {"keys the table lacks ring", v, "ab<Esc>Qz#", "a|b", "ccc"},
         {"arrows in insert mode", v, "abc<Left>X<Right>Y", "abXcY|", ""},
@@ -779,7 +787,7 @@ void a_caso()
              "<Home>", "<End>", "<Del>", "<BS>", "<Esc>", "<C-v>", "<C-w>", "<C-u>", "<C-k>",
              "<C-y>", "<C-_>", "<M-3>", "<M-2>", "<M-d>", "<M-BS>", "<M-y>", "<M-u>", "<M-c>",
              "<C-t>", "<C-d>", "<PgUp>", "<M-x>", "<C-Left>", "<M-Right>", "<Up>", "<C-l>",
-             "<M-C-l>", "<C-a>", "<C-e>", "<F5>", "<LF>"})
+             "<M-C-l>", "<C-a>", "<C-e>", "<F5>", "<LF>", "<P-x>", "<P-\x1b>", "<P-\x04>"})
         for (const battuta& b : battute(s))
             tasti.push_back(b);
     for (const mappa m : {mappa::emacs, mappa::vi_inserisci}) {
