@@ -91,7 +91,7 @@ public:
     // for half the machine's memory, of address space only until the line's
     // bytes fill it, so that a growing string is never copied (a line longer
     // than that grows as any other), in a pipe widened first.
-    stanza spazio() override
+    stanza fai_spazio() override
     {
         struct stat st { };
         if (fstat(0, &st) != 0)
@@ -106,7 +106,7 @@ public:
         if (isatty(0) != 0)
             return {};
         if (S_ISFIFO(st.st_mode))
-            allarga();
+            allarga_pipe();
         const long n = sysconf(_SC_PHYS_PAGES);
         return {n > 0 ? static_cast<long long>(n) / 2 * sysconf(_SC_PAGESIZE) : 0, &pagine};
     }
@@ -115,7 +115,7 @@ private:
     // To the most that any user may ask for, so that its writer and the
     // reader take turns less often; never narrower than it is. Only a hint,
     // refused where the user holds many pipe pages already.
-    static void allarga()
+    static void allarga_pipe()
     {
         constexpr int largo = 1 << 20;
         const int ora = fcntl(0, F_GETPIPE_SZ);

@@ -152,7 +152,7 @@ public:
     }
 
     // The rest of a regular file, from operator new; else none.
-    stanza spazio() override
+    stanza fai_spazio() override
     {
         struct _stati64 st { };
         if (_fstati64(0, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG)

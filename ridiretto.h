@@ -99,7 +99,7 @@ public:
 
     // The rest of the file for its bytes; UTF-16 gives no measure of its
     // UTF-8, and its lines grow as they come.
-    stanza spazio() override { return c == codifica::tale_quale ? f.spazio() : stanza {}; }
+    stanza fai_spazio() override { return c == codifica::tale_quale ? f.fai_spazio() : stanza {}; }
 
     codifica letta() const { return c; }
 

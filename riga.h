@@ -40,13 +40,13 @@ struct errore_lettura : std::runtime_error {
 enum class a_capo { cr_lf, lf };
 
 // What a source's bytes are, fixed when it is made: how its lines end, and
-// the size of the first read to ask it for, in bytes.
+// the size of the reads to ask it for, in bytes (its portion).
 struct natura {
     a_capo fine;
-    std::size_t misura;
+    std::size_t porzione;
 };
 
-// The room that a line longer than a block may take: bytes beyond those
+// The room that a line longer than a read's portion may take: bytes beyond those
 // already read, 0 for none, and where they come from (operator new where
 // nullptr).
 struct stanza {
@@ -59,10 +59,10 @@ struct stanza {
 class fonte {
 public:
     // Reads of a file or a pipe.
-    static constexpr std::size_t blocco = std::size_t {1} << 16;
+    static constexpr std::size_t porzione = std::size_t {1} << 16;
 
     fonte()
-        : fonte({a_capo::cr_lf, blocco})
+        : fonte({a_capo::cr_lf, porzione})
     {
     }
     explicit fonte(natura n)
@@ -76,10 +76,11 @@ public:
     virtual ~fonte() = default;
     // As read(2): the bytes read, 0 at the end, -1 with errno set.
     virtual std::ptrdiff_t leggi(char* dove, std::size_t quanti) = 0;
-    // Asked once a line fills a block without its end, as the host decides:
-    // the rest of a regular file, room of its own for a pipe; none at a
-    // console, whose lines are typed.
-    virtual stanza spazio() { return {}; }
+    // Asked once a line fills a portion without its end: the host makes
+    // room as it decides, the rest of a regular file, room of its own for a
+    // pipe (which it may widen then); none at a console, whose lines are
+    // typed.
+    virtual stanza fai_spazio() { return {}; }
     // The question that the dialogue has just written, which a source that
     // draws the line being typed draws again above it.
     virtual void domanda(std::string_view /*testo*/) { }
@@ -91,8 +92,8 @@ private:
 
 class lettore {
 public:
-    // Reads of the size the source asks for: a block for files and pipes.
-    static constexpr std::size_t blocco = fonte::blocco;
+    // Reads of the size the source asks for: a portion for files and pipes.
+    static constexpr std::size_t porzione = fonte::porzione;
     // The reads of a long line that has its room, straight into its string:
     // long enough that a read's own cost is small beside its copy, short
     // enough that its bytes are still in cache when they are searched for
@@ -101,7 +102,7 @@ public:
 
     explicit lettore(fonte& da)
         : f(da)
-        , chiesti(da.modo().misura)
+        , chiesti(da.modo().porzione)
         , cr(da.modo().fine)
     {
     }
@@ -135,7 +136,7 @@ public:
             }
             // Reserved before these bytes join the line, so that they are
             // copied once, into its room.
-            if (!prenotata && riga.size() + k >= blocco) {
+            if (!prenotata && riga.size() + k >= porzione) {
                 diretta = prenota(riga, k);
                 prenotata = true;
             }
@@ -177,14 +178,14 @@ private:
         }
     }
 
-    // A line longer than a block from a regular file can take the rest of
+    // A line longer than a portion from a regular file can take the rest of
     // the file, and one from a pipe what the source gives it: reserving it
     // once spares the copies of a growing string and keeps the peak near the
     // size of the input. k bytes of the line, the last read, are still to
     // join riga. Whether the room is there, to be read into straight.
     bool prenota(stringa& riga, std::size_t k)
     {
-        const stanza s = f.spazio();
+        const stanza s = f.fai_spazio();
         if (s.byte <= 0)
             return false;
         const std::size_t gia = riga.size() + k;

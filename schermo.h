@@ -165,7 +165,7 @@ public:
     // were or wrapped them anew: the cursor is as many rows below the
     // question's first as the more of the two gives. From there down the
     // screen is cleared, and the question and the line drawn again.
-    void misura(const testo& t, std::size_t c, std::size_t nuove)
+    void nuova_larghezza(const testo& t, std::size_t c, std::size_t nuove)
     {
         if (via == guida::semplice)
             return;

@@ -29,7 +29,7 @@ struct stato_segnali {
     volatile std::sig_atomic_t voluto = 0;
     volatile std::sig_atomic_t messo = 0;
     volatile std::sig_atomic_t ridisegna = 0;
-    volatile std::sig_atomic_t misura = 0;
+    volatile std::sig_atomic_t ridimensionata = 0;
 };
 
 inline stato_segnali segnali;
@@ -116,7 +116,7 @@ inline void riprendi(int /*s*/)
 
 inline void ridimensiona(int /*s*/)
 {
-    segnali.misura = 1;
+    segnali.ridimensionata = 1;
 }
 
 // The signals whose own action ends the process (POSIX's and Linux's

@@ -45,7 +45,7 @@ class terminale final : public fonte {
 public:
     // Lines end at LF alone: a CR that Ctrl-V put in belongs to the line.
     terminale()
-        : fonte({a_capo::lf, blocco})
+        : fonte({a_capo::lf, porzione})
     {
     }
     terminale(const terminale&) = delete;
@@ -362,11 +362,11 @@ private:
     // The redraws that the handlers asked for: after a resize, or after fg.
     void giunti()
     {
-        if (segnali.misura != 0) {
-            segnali.misura = 0;
+        if (segnali.ridimensionata != 0) {
+            segnali.ridimensionata = 0;
             segnali.ridisegna = 0;
             const testo t = ora();
-            vista->misura(t, t.a.size(), larghezza());
+            vista->nuova_larghezza(t, t.a.size(), larghezza());
         }
         if (segnali.ridisegna != 0) {
             segnali.ridisegna = 0;

@@ -57,7 +57,7 @@ public:
 class copione final : public fonte {
 public:
     explicit copione(a_capo cr = a_capo::cr_lf)
-        : fonte({cr, blocco})
+        : fonte({cr, porzione})
     {
     }
 
@@ -103,7 +103,7 @@ public:
 
     // The rest of a file, or for a pipe room beyond the longest of these
     // scripts; none at a console.
-    stanza spazio() override
+    stanza fai_spazio() override
     {
         if (file)
             return {std::max(static_cast<long long>(dati.size() - pos) + di_piu, 0LL), &stanze};
@@ -261,7 +261,7 @@ void rifiuti_veri()
 // interrupted ones; a failure in the middle of a line.
 void file_lunghi()
 {
-    const std::size_t b = lettore::blocco;
+    const std::size_t b = lettore::porzione;
     std::string dati = std::string(b + 10, 'x') + "\n" + std::string(3 * b - 1, 'y') + "\r\n";
     dati += std::string(2 * b - 2, 'z') + "\r\n" + "w\n" + std::string(b + 7, 'v');
     struct variante {
@@ -324,7 +324,7 @@ void file_lunghi()
 // the next.
 void fine_nelle_letture()
 {
-    const std::size_t b = lettore::blocco;
+    const std::size_t b = lettore::porzione;
     const std::string dati = std::string(b + 9, 'x') + "\r\ny\n" + std::string(b + 3, 'z');
     for (std::size_t s = 1; s <= 14; ++s) {
         for (const bool file : {true, false}) {
@@ -344,7 +344,7 @@ void fine_nelle_letture()
 // or a console never.
 void allargamenti()
 {
-    const std::size_t b = lettore::blocco;
+    const std::size_t b = lettore::porzione;
     struct caso {
         const char* nome;
         std::string dati;
@@ -384,10 +384,10 @@ void allargamenti()
 void guasto_nella_fonte()
 {
     copione c;
-    c.dati = std::string(3 * lettore::blocco, 'x') + "\n";
+    c.dati = std::string(3 * lettore::porzione, 'x') + "\n";
     c.file = true;
-    c.pezzi = {lettore::blocco, lettore::blocco};
-    c.lancia = 2 * lettore::blocco;
+    c.pezzi = {lettore::porzione, lettore::porzione};
+    c.lancia = 2 * lettore::porzione;
     lettore l(c);
     try {
         stringa riga;
