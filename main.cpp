@@ -136,9 +136,9 @@ static int esegui(const ospite& sistema, lettore& lettura)
     return scritto(sistema);
 }
 
-// ASCII only: a console that is not read in UTF-16 shows these bytes in its
-// code page. Windows' commands also take /? for help, and its manual is the
-// zip's LEGGIMI.txt.
+// ASCII only: a file that the help is redirected to may be shown later by a
+// console in its own code page. Windows' commands also take /? for help, and
+// its manual is the zip's LEGGIMI.txt.
 struct aiuto_di {
     const char* sintassi;
     const char* opzioni;

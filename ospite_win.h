@@ -218,8 +218,9 @@ public:
 };
 // A console that the program has to itself, as when it is started from
 // Explorer, closes the moment the program ends, and the answer with it. There
-// the program asks for Enter before it goes; wherever else it runs (streams
-// redirected, or a console shared with a shell) nothing changes.
+// the program asks for Enter before it goes; not with either stream
+// redirected, nor at a console shared with a shell (under wine started from
+// a Linux shell the console is wine's, the program's alone, and it pauses).
 inline bool console_propria()
 {
     DWORD processi[2];

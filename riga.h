@@ -92,7 +92,8 @@ private:
 
 class lettore {
 public:
-    // Reads of the size the source asks for: a portion for files and pipes.
+    // The length from which a line asks its source for room; also the
+    // reads' size until a long line with its room widens them to lungo.
     static constexpr std::size_t porzione = fonte::porzione;
     // The reads of a long line that has its room, straight into its string:
     // long enough that a read's own cost is small beside its copy, short
