@@ -203,7 +203,8 @@ public:
             sciogli(true, out);
             if (tenuti.size() > limite)
                 rendi(out);
-            incollati(prima, dati, out);
+            if (prima == modo::incolla)
+                incollati(dati, out);
             // A key given ends what was held: what is held now is new.
             if (out.size() != dati || (tenuti.empty() && pezzo.empty()))
                 da = -1;
@@ -232,7 +233,8 @@ public:
         sciogli(false, out);
         if (!tenuti.empty())
             rendi(out);
-        incollati(m, dati, out);
+        if (m == modo::incolla)
+            incollati(dati, out);
         da = -1;
     }
 
@@ -386,13 +388,12 @@ private:
         return false;
     }
 
-    // What a step from a paste gave is pasted; the step that ends one
-    // gives nothing.
-    static void incollati(modo prima, std::size_t dati, std::vector<battuta>& out)
+    // What a step from inside a paste gave, from dati on, is pasted; the
+    // step that ends one gives nothing.
+    static void incollati(std::size_t dati, std::vector<battuta>& out)
     {
-        if (prima == modo::incolla)
-            for (std::size_t i = dati; i < out.size(); ++i)
-                out[i].n = nome::incollato;
+        for (std::size_t i = dati; i < out.size(); ++i)
+            out[i].n = nome::incollato;
     }
 
     // Of two ESCs held, the first is Esc.
