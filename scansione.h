@@ -7,29 +7,6 @@
 // more; the last windows, fewer than two vectors, one at a time. No include
 // guard: it is meant to be read once per lane.
 
-inline size_t scandisci(const unsigned char* t, size_t j, size_t ultima, const coppia& c)
-{
-    constexpr size_t w = L::larghezza;
-    const unsigned char* const a = t + c.o[0];
-    const unsigned char* const b = t + c.o[1];
-    const L::vettore va = L::tutti(c.b[0]);
-    const L::vettore vb = L::tutti(c.b[1]);
-    // A turn's loads stay within the text while 2 w windows are left.
-    for (; j <= ultima && ultima - j >= 2 * w - 1; j += 2 * w) {
-        const L::vettore e0
-            = L::e(L::uguali(L::carica(a + j), va), L::uguali(L::carica(b + j), vb));
-        const L::vettore e1
-            = L::e(L::uguali(L::carica(a + j + w), va), L::uguali(L::carica(b + j + w), vb));
-        if (L::vuoto(L::o(e0, e1)))
-            continue;
-        return L::vuoto(e0) ? j + w + L::posto(L::maschera(e1)) : j + L::posto(L::maschera(e0));
-    }
-    for (; j <= ultima; ++j)
-        if (a[j] == c.b[0] && b[j] == c.b[1])
-            return j;
-    return j;
-}
-
 // Each window of the mask e, a vector from j, in order, to prova: the first
 // it takes, or w.
 template <class P> size_t prova_vettore(L::vettore e, size_t j, const P& prova)
@@ -67,4 +44,10 @@ size_t scandisci_prove(
         if (a[j] == c.b[0] && b[j] == c.b[1] && prova(j))
             return j;
     return j;
+}
+
+// The first window whose bytes at the pair's offsets are the word's.
+inline size_t scandisci(const unsigned char* t, size_t j, size_t ultima, const coppia& c)
+{
+    return scandisci_prove(t, j, ultima, c, [](size_t) { return true; });
 }
